@@ -1,0 +1,167 @@
+#include "devicelink/Log.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+#include <string>
+
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr std::size_t kLineCapacity = 1024;  // a line keeps at most 1023 characters
+constexpr int kFlushAfter = 10;              // the counter above which the file is flushed
+
+class DiagnosticLog {
+public:
+    static DiagnosticLog& Get() {
+        static DiagnosticLog log;  // program-wide, never destroyed before exit
+        return log;
+    }
+
+    void Open(const std::string& path) {
+        std::lock_guard lock(busy_);
+        lineCounter_ = 0;
+        if (file_) std::fclose(file_);
+        file_ = std::fopen(path.c_str(), "wb");
+        on_ = file_ != nullptr;
+    }
+
+    void Close() {
+        std::lock_guard lock(busy_);
+        on_ = false;
+        if (file_) {
+            std::fflush(file_);
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+    }
+
+    int WriteWide(const wchar_t* format, va_list args) {
+        if (!on_) {
+            ++lineCounter_;
+            return 0;
+        }
+        std::lock_guard lock(busy_);
+        if (!file_) return 0;
+        const std::wstring line = FormatWide(format, args);
+        WriteLine(line);
+        return static_cast<int>(line.size());
+    }
+
+    int WriteNarrow(const char* format, va_list args) {
+        if (!on_) {
+            ++lineCounter_;
+            return 0;
+        }
+        std::lock_guard lock(busy_);
+        if (!file_) return 0;
+        std::string line = FormatNarrow(format, args);
+        line.resize(platform::CodePageBoundary(line, kLineCapacity - 1));
+        WriteLine(platform::CodePageToWide(line));
+        return static_cast<int>(line.size());
+    }
+
+private:
+    // vswprintf fails when the text does not fit; the whole text is then formatted into a memory
+    // stream and cut.
+    std::wstring FormatWide(const wchar_t* format, va_list args) {
+        va_list again;
+        va_copy(again, args);
+        const int n = std::vswprintf(wideLine_, kLineCapacity, format, args);
+        std::wstring line;
+        if (n >= 0) {
+            line.assign(wideLine_, static_cast<std::size_t>(n));
+        } else {
+            wchar_t* text = nullptr;
+            std::size_t size = 0;
+            if (FILE* stream = open_wmemstream(&text, &size)) {
+                std::vfwprintf(stream, format, again);
+                std::fclose(stream);
+                line.assign(text, std::min(size, kLineCapacity - 1));
+                std::free(text);
+            }
+        }
+        va_end(again);
+        return line;
+    }
+
+    std::string FormatNarrow(const char* format, va_list args) {
+        va_list again;
+        va_copy(again, args);
+        const int n = std::vsnprintf(narrowLine_, kLineCapacity, format, args);
+        std::string line;
+        if (n >= static_cast<int>(kLineCapacity)) {
+            line.resize(static_cast<std::size_t>(n));
+            std::vsnprintf(line.data(), line.size() + 1, format, again);
+        } else if (n > 0) {
+            line.assign(narrowLine_, static_cast<std::size_t>(n));
+        }
+        va_end(again);
+        return line;
+    }
+
+    // Under busy_. The text is written as it stands, never formatted again.
+    void WriteLine(const std::wstring& line) {
+        const std::string console = platform::WideToUtf8(line);
+        std::fwrite(console.data(), 1, console.size(), stdout);
+        std::fflush(stdout);
+        std::string bytes;
+        platform::AppendUtf16Le(line, bytes);
+        std::fwrite(bytes.data(), 1, bytes.size(), file_);
+        if (lineCounter_ > kFlushAfter) {
+            std::fflush(file_);
+            lineCounter_ = 0;
+        }
+        ++lineCounter_;
+    }
+
+    std::mutex busy_;
+    std::atomic<bool> on_{false};
+    std::atomic<int> lineCounter_{0};
+    FILE* file_ = nullptr;
+    wchar_t wideLine_[kLineCapacity] = {};
+    char narrowLine_[kLineCapacity] = {};
+};
+
+}  // namespace
+
+int InitConsoleWindow(const wchar_t* logPath) {
+    DiagnosticLog::Get().Open(platform::WideToUtf8(logPath ? logPath : L""));
+    return 0;
+}
+
+int LogPrintW(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = DiagnosticLog::Get().WriteWide(format, args);
+    va_end(args);
+    return n;
+}
+
+int LogPrintA(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = DiagnosticLog::Get().WriteNarrow(format, args);
+    va_end(args);
+    return n;
+}
+
+int CloseLogFile() {
+    DiagnosticLog::Get().Close();
+    return 0;
+}
+
+void AnsiToWide(const char* text, wchar_t* dst, int capacity) {
+    if (!dst || capacity <= 0) return;
+    platform::CodePageToWide(text ? text : "", dst, static_cast<std::size_t>(capacity));
+}
+
+void WideToAnsi(const wchar_t* text, char* dst, int capacity) {
+    if (!dst || capacity <= 0) return;
+    platform::WideToCodePage(text ? text : L"", dst, static_cast<std::size_t>(capacity));
+}

@@ -1,0 +1,11 @@
+// Debugger output: short trace lines on stderr, only when KORVANE_TRACE is set.
+#pragma once
+
+namespace platform {
+
+bool DebugTraceEnabled();
+
+[[gnu::format(printf, 1, 2)]] void DebugTrace(const char* format, ...);
+void DebugTraceW(const wchar_t* format, ...);
+
+}  // namespace platform

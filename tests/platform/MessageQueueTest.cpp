@@ -1,0 +1,290 @@
+#include "platform/MessageQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::InvokeOnWindowThread;
+using platform::PostMessage;
+using platform::RunMessageLoop;
+
+constexpr UINT kMsgRecord = WM_USER + 1;
+constexpr UINT kMsgStop = WM_USER + 2;
+
+// A window that records what it receives and can run a hook per message.
+class RecordingWindow : public platform::MessageHandler {
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    RecordingWindow() : hwnd_(platform::RegisterWindow(*this)) {}
+    ~RecordingWindow() { Destroy(); }
+
+    HWND hwnd() const { return hwnd_; }
+    void Destroy() {
+        if (hwnd_) platform::UnregisterWindow(std::exchange(hwnd_, HWND()));
+    }
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        received.push_back({message, wParam, lParam});
+        if (onMessage) onMessage(message, wParam, lParam);
+        return static_cast<LRESULT>(wParam) * 2;
+    }
+
+    std::vector<Received> received;
+    std::function<void(UINT, WPARAM, LPARAM)> onMessage;
+
+private:
+    HWND hwnd_;
+};
+
+// Counts live records so that a test sees every payload freed.
+struct CountedRecord {
+    static inline std::atomic<int> alive{0};
+    int value = 0;
+    explicit CountedRecord(int v) : value(v) { ++alive; }
+    ~CountedRecord() { --alive; }
+};
+
+TEST(MessageQueue, PostsFromSeveralThreadsKeepEachPostersOrder) {
+    RecordingWindow window;
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 500;
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t)
+        producers.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) ASSERT_TRUE(PostMessage(window.hwnd(), kMsgRecord, t, i));
+        });
+    for (auto& p : producers) p.join();
+    PostMessage(window.hwnd(), kMsgStop);
+    window.onMessage = [](UINT m, WPARAM, LPARAM) {
+        if (m == kMsgStop) platform::PostQuitMessage(0);
+    };
+    RunMessageLoop();
+
+    std::map<WPARAM, LPARAM> next;
+    int records = 0;
+    for (const auto& r : window.received) {
+        if (r.message != kMsgRecord) continue;
+        EXPECT_EQ(r.lParam, next[r.wParam]++) << "producer " << r.wParam;
+        ++records;
+    }
+    EXPECT_EQ(records, kThreads * kPerThread);
+}
+
+TEST(MessageQueue, ParametersArePointerSizedAndKeepTheirSign) {
+    RecordingWindow window;
+    PostMessage(window.hwnd(), kMsgRecord, static_cast<WPARAM>(-2), -123456789012LL);
+    platform::DispatchPendingMessages();
+    ASSERT_EQ(window.received.size(), 1u);
+    EXPECT_EQ(static_cast<int>(window.received[0].wParam), -2);
+    EXPECT_EQ(window.received[0].lParam, -123456789012LL);
+}
+
+struct PayloadCase {
+    const char* name;
+    std::function<bool(RecordingWindow&, std::unique_ptr<CountedRecord>)> post;
+    bool accepted;
+};
+
+TEST(MessageQueue, EveryPayloadIsFreedExactlyOnce) {
+    const std::vector<PayloadCase> cases = {
+        {"empty handle",
+         [](RecordingWindow&, auto r) { return platform::PostRecord(HWND(), kMsgRecord, 0, std::move(r)); }, false},
+        {"destroyed handle",
+         [](RecordingWindow& w, auto r) {
+             const HWND h = w.hwnd();
+             w.Destroy();
+             return platform::PostRecord(h, kMsgRecord, 0, std::move(r));
+         },
+         false},
+        {"destroyed with the message queued",
+         [](RecordingWindow& w, auto r) {
+             const bool ok = platform::PostRecord(w.hwnd(), kMsgRecord, 0, std::move(r));
+             w.Destroy();
+             return ok;
+         },
+         true},
+        {"handled",
+         [](RecordingWindow& w, auto r) { return platform::PostRecord(w.hwnd(), kMsgRecord, 0, std::move(r)); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            RecordingWindow window;
+            int seen = 0;
+            window.onMessage = [&](UINT, WPARAM, LPARAM l) { seen = reinterpret_cast<CountedRecord*>(l)->value; };
+            EXPECT_EQ(c.post(window, std::make_unique<CountedRecord>(7)), c.accepted);
+            platform::DispatchPendingMessages();
+            EXPECT_EQ(CountedRecord::alive, 0);
+            if (window.hwnd() && c.accepted) {
+                EXPECT_EQ(seen, 7);
+            }
+        }
+        EXPECT_EQ(CountedRecord::alive, 0);
+    }
+}
+
+TEST(MessageQueue, SynchronousCallRunsAfterEverythingPostedBeforeIt) {
+    RecordingWindow window;
+    constexpr int kPosts = 50;
+    std::atomic<int> seenAtCall{-1};
+    std::atomic<bool> ok{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kPosts; ++i) PostMessage(window.hwnd(), kMsgRecord, i);
+        ok = InvokeOnWindowThread(window.hwnd(), [&] {
+            seenAtCall = static_cast<int>(window.received.size());
+            platform::PostQuitMessage(0);
+        });
+    });
+    RunMessageLoop();
+    worker.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(seenAtCall, kPosts);
+}
+
+TEST(MessageQueue, SynchronousCallIsServedInsideANestedLoop) {
+    RecordingWindow window;
+    std::atomic<bool> served{false};
+    std::thread worker;
+    window.onMessage = [&](UINT m, WPARAM, LPARAM) {
+        if (m != kMsgRecord) return;
+        // A modal run: the nested loop serves the worker's call and ends when it is done.
+        worker = std::thread([&] {
+            served = InvokeOnWindowThread(window.hwnd(), [] {});
+            PostMessage(window.hwnd(), kMsgStop);
+        });
+        bool stop = false;
+        window.onMessage = [&](UINT inner, WPARAM, LPARAM) { stop = stop || inner == kMsgStop; };
+        const auto result = RunMessageLoop([&] { return !stop; });
+        EXPECT_FALSE(result.quit);
+        platform::PostQuitMessage(0);
+    };
+    PostMessage(window.hwnd(), kMsgRecord);
+    RunMessageLoop();
+    worker.join();
+    EXPECT_TRUE(served);
+}
+
+TEST(MessageQueue, SynchronousCallFailsOnceTheLoopHasEnded) {
+    RecordingWindow window;
+    std::atomic<bool> queuedResult{true};
+    std::thread worker;
+    // The quit is queued ahead of the worker's call, so the loop ends with the call still queued (or
+    // the call comes after the end): either way it fails and never runs.
+    window.onMessage = [&](UINT m, WPARAM, LPARAM) {
+        if (m != kMsgRecord) return;
+        worker = std::thread(
+            [&] { queuedResult = InvokeOnWindowThread(window.hwnd(), [] { ADD_FAILURE() << "must not run"; }); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    };
+    PostMessage(window.hwnd(), kMsgRecord);
+    platform::PostQuitMessage(0);
+    RunMessageLoop();
+    worker.join();
+    EXPECT_FALSE(queuedResult);
+
+    std::atomic<bool> lateResult{true};
+    std::thread late([&] { lateResult = InvokeOnWindowThread(window.hwnd(), [] {}); });
+    late.join();  // returns at once instead of hanging
+    EXPECT_FALSE(lateResult);
+}
+
+TEST(MessageQueue, SynchronousCallToAWindowDestroyedMeanwhileFails) {
+    auto window = std::make_unique<RecordingWindow>();
+    const HWND hwnd = window->hwnd();
+    std::atomic<bool> result{true};
+    std::atomic<bool> started{false};
+    std::thread worker([&] {
+        started = true;
+        result = InvokeOnWindowThread(hwnd, [] {});
+    });
+    while (!started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    window.reset();
+    worker.join();
+    EXPECT_FALSE(result);
+}
+
+TEST(MessageQueue, QuitInsideTwoNestedLoopsUnwindsBoth) {
+    RecordingWindow window;
+    std::vector<std::string> trace;
+    window.onMessage = [&](UINT m, WPARAM, LPARAM) {
+        if (m != kMsgRecord) return;
+        trace.push_back("outer modal");
+        window.onMessage = [&](UINT m2, WPARAM, LPARAM) {
+            if (m2 != kMsgRecord) return;
+            trace.push_back("inner modal");
+            window.onMessage = nullptr;
+            platform::PostQuitMessage(3);
+            const auto inner = RunMessageLoop([] { return true; });
+            trace.push_back(inner.quit ? "inner quit" : "inner ended");
+        };
+        PostMessage(window.hwnd(), kMsgRecord);
+        const auto middle = RunMessageLoop([] { return true; });
+        trace.push_back(middle.quit ? "middle quit" : "middle ended");
+    };
+    PostMessage(window.hwnd(), kMsgRecord);
+    const auto outer = RunMessageLoop();
+    EXPECT_TRUE(outer.quit);
+    EXPECT_EQ(outer.exitCode, 3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"outer modal", "inner modal", "inner quit", "middle quit"}));
+}
+
+TEST(MessageQueue, TimersFireAndDieWithTheirWindow) {
+    auto window = std::make_unique<RecordingWindow>();
+    RecordingWindow other;
+    int ticks = 0;
+    const HWND hwnd = window->hwnd();
+    window->onMessage = [&](UINT m, WPARAM id, LPARAM) {
+        if (m != WM_TIMER) return;
+        EXPECT_EQ(id, 7u);
+        if (++ticks == 3) window.reset();  // destroyed inside its own timer message
+    };
+    int otherTicks = 0;
+    other.onMessage = [&](UINT m, WPARAM id, LPARAM) {
+        if (m != WM_TIMER) return;
+        if (id == 1) ++otherTicks;
+        if (otherTicks == 10) platform::PostQuitMessage(0);
+    };
+    ASSERT_TRUE(platform::SetTimer(hwnd, 7, 1));
+    ASSERT_TRUE(platform::SetTimer(other.hwnd(), 1, 1));
+    ASSERT_TRUE(platform::SetTimer(other.hwnd(), 2, 1));
+    ASSERT_TRUE(platform::KillTimer(other.hwnd(), 2));
+    RunMessageLoop();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(platform::SetTimer(hwnd, 7, 1));
+    EXPECT_FALSE(platform::KillTimer(hwnd, 7));
+    EXPECT_FALSE(platform::KillTimer(other.hwnd(), 2));
+}
+
+TEST(MessageQueue, HandlesAreNeverReused) {
+    std::vector<HWND> seen;
+    for (int i = 0; i < 100; ++i) {
+        RecordingWindow w;
+        seen.push_back(w.hwnd());
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_FALSE(platform::IsWindow(seen[i]));
+        for (std::size_t j = i + 1; j < seen.size(); ++j) ASSERT_NE(seen[i], seen[j]);
+    }
+    EXPECT_FALSE(platform::IsWindow(HWND()));
+}
+
+TEST(MessageQueue, SendMessageOnTheWindowThreadCallsTheHandlerAtOnce) {
+    RecordingWindow window;
+    EXPECT_EQ(platform::SendMessage(window.hwnd(), kMsgRecord, 21), 42);
+    EXPECT_EQ(window.received.size(), 1u);
+    EXPECT_EQ(platform::SendMessage(HWND(), kMsgRecord, 21), std::nullopt);
+}
+
+}  // namespace
