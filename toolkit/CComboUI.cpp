@@ -1,0 +1,133 @@
+#include "toolkit/CComboUI.h"
+
+#include "toolkit/AttributeParse.h"
+#include "toolkit/CListLabelElementUI.h"
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/ComboDropWnd.h"
+
+namespace toolkit {
+
+CComboUI::~CComboUI() { CloseDropDown(); }
+
+std::wstring_view CComboUI::GetClass() const { return L"ComboUI"; }
+
+void* CComboUI::GetInterface(std::wstring_view name) {
+    if (EqualsNoCase(name, L"Combo")) return this;
+    return CContainerUI::GetInterface(name);
+}
+
+UINT CComboUI::GetControlFlags() const { return IsEnabled() && IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0; }
+
+void CComboUI::MarkSelected() {
+    for (int i = 0; i < GetCount(); ++i)
+        if (auto* item = static_cast<CListLabelElementUI*>(GetItemAt(i)->GetInterface(L"ListLabelElement")))
+            item->SetSelectedState(i == m_iCurSel);
+}
+
+bool CComboUI::SelectItem(int index, bool takeFocus) {
+    if (index < -1 || index >= GetCount() || index == m_iCurSel) return false;
+    const int old = m_iCurSel;
+    m_iCurSel = index;
+    MarkSelected();
+    Invalidate();
+    const auto self = Observe();
+    if (takeFocus) SetFocus();
+    if (self.Alive() && m_pManager)
+        m_pManager->SendNotify(this, L"itemselect", static_cast<WPARAM>(m_iCurSel), static_cast<LPARAM>(old));
+    return true;
+}
+
+std::wstring CComboUI::GetText() const {
+    const CControlUI* item = GetItemAt(m_iCurSel);
+    return item ? item->GetText() : std::wstring();
+}
+
+bool CComboUI::Activate() {
+    if (!IsVisible() || !IsEnabled()) return false;
+    if (m_pDropWnd) return true;
+    auto* window = new CComboDropWnd();
+    m_pDropWnd = window;
+    if (!window->Open(this)) m_pDropWnd = nullptr;  // it has deleted itself
+    return true;
+}
+
+void CComboUI::CloseDropDown() {
+    if (CComboDropWnd* window = m_pDropWnd) {
+        m_pDropWnd = nullptr;
+        window->DetachFromCombo();
+    }
+}
+
+void CComboUI::OnDropClosed(CComboDropWnd* window) {
+    if (m_pDropWnd == window) m_pDropWnd = nullptr;
+}
+
+bool CComboUI::Remove(CControlUI* control) {
+    const int index = GetItemIndex(control);
+    if (index < 0) return false;
+    CloseDropDown();
+    if (index == m_iCurSel)
+        m_iCurSel = -1;
+    else if (index < m_iCurSel)
+        --m_iCurSel;
+    return CContainerUI::Remove(control);
+}
+
+void CComboUI::RemoveAll() {
+    CloseDropDown();
+    m_iCurSel = -1;
+    CContainerUI::RemoveAll();
+}
+
+// The items belong to the drop-down, not to the window's layout.
+void CComboUI::SetPos(const Rect& rc, bool needInvalidate) { CControlUI::SetPos(rc, needInvalidate); }
+
+CControlUI* CComboUI::FindControlAt(Point point) { return CControlUI::FindControlAt(point); }
+
+void CComboUI::DoEvent(TEventUI& event) {
+    switch (event.Type) {
+        case UIEVENT_BUTTONDOWN:
+            if (IsEnabled() && m_rcItem.Contains(event.ptMouse)) {
+                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+                Invalidate();
+                Activate();
+            }
+            return;
+        case UIEVENT_BUTTONUP:
+            m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
+            Invalidate();
+            return;
+        case UIEVENT_MOUSEENTER:
+            if (IsEnabled()) m_uButtonState |= UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_MOUSELEAVE:
+            m_uButtonState &= ~UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_MOUSEMOVE:
+        case UIEVENT_DBLCLICK:
+            return;
+        default:
+            CContainerUI::DoEvent(event);
+    }
+}
+
+void CComboUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
+    if (EqualsNoCase(name, L"dropboxsize"))
+        SetDropBoxSize(ParseSize(value));
+    else if (EqualsNoCase(name, L"textpadding"))
+        m_rcTextPadding = ParseRect(value);
+    else if (EqualsNoCase(name, L"normalimage"))
+        m_sNormalImage = value;
+    else if (EqualsNoCase(name, L"hotimage"))
+        m_sHotImage = value;
+    else if (EqualsNoCase(name, L"pushedimage"))
+        m_sPushedImage = value;
+    else if (EqualsNoCase(name, L"disabledimage"))
+        m_sDisabledImage = value;
+    else
+        CContainerUI::SetAttribute(name, value);
+}
+
+}  // namespace toolkit

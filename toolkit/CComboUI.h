@@ -1,0 +1,66 @@
+// A drop-down list. Its items (usually ListLabelElement) are its children but are not laid out in
+// the window: a click opens them in a popup under the combo, and a click on an item selects it.
+// SelectItem sends "itemselect" synchronously, and only when the selection changes.
+#pragma once
+
+#include "toolkit/CContainerUI.h"
+
+namespace toolkit {
+
+class CComboDropWnd;
+
+class CComboUI : public CContainerUI {
+public:
+    ~CComboUI() override;
+
+    std::wstring_view GetClass() const override;
+    void* GetInterface(std::wstring_view name) override;
+    UINT GetControlFlags() const override;
+
+    int GetCurSel() const { return m_iCurSel; }
+    // -1 clears the selection; false when the index is out of range or already selected.
+    bool SelectItem(int index, bool takeFocus = false);
+    // The selected item's text, or empty.
+    std::wstring GetText() const override;
+
+    // The drop-down's size in layout units; a width of 0 takes the combo's.
+    Size GetDropBoxSize() const { return m_szDropBox; }
+    void SetDropBoxSize(Size size) { m_szDropBox = size; }
+    Rect GetTextPadding() const { return ScaleRect(m_rcTextPadding); }
+
+    // Opens the drop-down (no "click"); false when the combo is hidden or disabled.
+    bool Activate() override;
+    bool IsDropped() const { return m_pDropWnd != nullptr; }
+    CComboDropWnd* GetDropWindow() const { return m_pDropWnd; }
+    void CloseDropDown();
+
+    bool Remove(CControlUI* control) override;
+    void RemoveAll() override;
+    void SetPos(const Rect& rc, bool needInvalidate = true) override;
+    CControlUI* FindControlAt(Point point) override;
+    void DoEvent(TEventUI& event) override;
+    void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+
+    const std::wstring& GetNormalImage() const { return m_sNormalImage; }
+    const std::wstring& GetHotImage() const { return m_sHotImage; }
+    const std::wstring& GetPushedImage() const { return m_sPushedImage; }
+    const std::wstring& GetDisabledImage() const { return m_sDisabledImage; }
+    UINT GetButtonState() const { return m_uButtonState; }
+
+private:
+    friend class CComboDropWnd;
+    void OnDropClosed(CComboDropWnd* window);
+    void MarkSelected();
+
+    int m_iCurSel = -1;
+    Size m_szDropBox{0, 150};
+    Rect m_rcTextPadding;
+    UINT m_uButtonState = 0;
+    CComboDropWnd* m_pDropWnd = nullptr;
+    std::wstring m_sNormalImage;
+    std::wstring m_sHotImage;
+    std::wstring m_sPushedImage;
+    std::wstring m_sDisabledImage;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,28 @@
+#include "toolkit/CMenuUI.h"
+
+#include "toolkit/AttributeParse.h"
+
+namespace toolkit {
+
+std::wstring_view CMenuUI::GetClass() const { return L"MenuUI"; }
+
+void* CMenuUI::GetInterface(std::wstring_view name) {
+    if (EqualsNoCase(name, L"Menu")) return this;
+    return CVerticalLayoutUI::GetInterface(name);
+}
+
+int CMenuUI::ContentHeight() const {
+    const Rect inset = GetInset();
+    int height = inset.top + inset.bottom;
+    int rows = 0;
+    for (const auto& item : m_items) {
+        if (!item->IsOwnVisible() || item->IsFloat()) continue;
+        const Rect pad = item->GetPadding();
+        height += item->EstimateSize({}).cy + pad.top + pad.bottom;
+        ++rows;
+    }
+    if (rows > 1) height += GetChildPadding() * (rows - 1);
+    return height;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,24 @@
+// The root of a popup menu's layout: its rows stacked top to bottom.
+#pragma once
+
+#include "toolkit/CVerticalLayoutUI.h"
+
+namespace toolkit {
+
+class CMenuWnd;
+
+class CMenuUI : public CVerticalLayoutUI {
+public:
+    std::wstring_view GetClass() const override;
+    void* GetInterface(std::wstring_view name) override;
+
+    CMenuWnd* GetMenuWnd() const { return m_pMenuWnd; }
+    void SetMenuWnd(CMenuWnd* window) { m_pMenuWnd = window; }
+    // Rows and their height (device pixels) with the inset: what the menu window needs.
+    int ContentHeight() const;
+
+private:
+    CMenuWnd* m_pMenuWnd = nullptr;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,180 @@
+// One per window: the window's controls, how input reaches them, the keyboard focus, the mouse
+// capture, control timers, notifications, fonts, default colours, option groups and the DPI scale.
+// UI thread only.
+//
+// Notifications are synchronous: SendNotify returns after every notifier has handled the message,
+// and a handler may call back into the control, move the focus, open a modal box or destroy
+// controls. The manager keeps no control pointer across a notification without checking that the
+// control is still alive.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WinTypes.h"
+#include "toolkit/CControlUI.h"
+#include "toolkit/CDPI.h"
+#include "toolkit/Font.h"
+#include "toolkit/LifeToken.h"
+#include "toolkit/UIDefs.h"
+#include "toolkit/WindowBackend.h"
+
+namespace toolkit {
+
+class CPaintManagerUI {
+public:
+    CPaintManagerUI();
+    ~CPaintManagerUI();
+    CPaintManagerUI(const CPaintManagerUI&) = delete;
+    CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+
+    void Init(HWND hwnd);
+    HWND GetPaintWindow() const { return m_hWndPaint; }
+
+    // Takes ownership of the root (an earlier root is deleted) and lays it out on the next update.
+    bool AttachDialog(CControlUI* root);
+    CControlUI* GetRoot() const { return m_pRoot.get(); }
+    CControlUI* FindControl(std::wstring_view name) const;
+    CControlUI* FindControl(Point point) const;
+    CControlUI* FindSubControlByName(CControlUI* parent, std::wstring_view name) const;
+    // A control is going away: forget it as focus, capture, hover, timer owner and group member.
+    void ReapObjects(CControlUI* control);
+    // A control was hidden (and with it what it holds) or disabled: it loses focus, capture and hover.
+    void ReleaseInputFrom(CControlUI* control, bool withChildren);
+
+    bool AddNotifier(INotifyUI* notifier);
+    bool RemoveNotifier(INotifyUI* notifier);
+    void SendNotify(CControlUI* control, std::wstring_view type, WPARAM wParam = 0, LPARAM lParam = 0);
+    void SendNotify(TNotifyUI& msg);
+
+    bool AddPreMessageFilter(IMessageFilterUI* filter);
+    bool RemovePreMessageFilter(IMessageFilterUI* filter);
+    // Runs the filters; true when one of them handled the message.
+    bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Input for the controls, control timers and size changes; true when the message was used up.
+    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // The keyboard focus. Moving it sends "killfocus" to the old holder while it still holds the
+    // focus, then "setfocus" to the new one; setting the holder again sends nothing; hidden, disabled
+    // and foreign controls take no focus. When the "killfocus" handler moves the focus itself, its
+    // choice stands.
+    CControlUI* GetFocus() const { return m_pFocus; }
+    void SetFocus(CControlUI* control);
+    // Moves the focus to the next (or previous) visible, enabled tab stop in tree order.
+    bool SetNextTabControl(bool forward = true);
+
+    // The control that the pressed mouse button belongs to, until the button is released.
+    CControlUI* GetCaptured() const { return m_pCaptured; }
+    bool IsCaptured() const { return m_pCaptured != nullptr; }
+    CControlUI* GetHot() const { return m_pHot; }
+    void SetCursor(CursorShape shape);
+
+    // Control timers arrive as UIEVENT_TIMER with the control's id; they die with the control.
+    bool SetTimer(CControlUI* control, UINT id, UINT elapseMs);
+    bool KillTimer(CControlUI* control, UINT id);
+    void KillTimers(CControlUI* control);
+
+    void Invalidate();
+    void Invalidate(const Rect& rect);
+    // The layout is redone before the next input, paint or UpdateLayout.
+    void NeedUpdate() { m_bUpdateNeeded = true; }
+    bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
+    void UpdateLayout();
+    Size GetClientSize() const;
+
+    // The layout's window size in layout units ("size" of the Window element).
+    Size GetInitSize() const { return m_szInitWindowSize; }
+    void SetInitSize(int cx, int cy) { m_szInitWindowSize = {cx, cy}; }
+    // The caption: left, top and bottom from the window's edges, right as the distance from the
+    // right edge (layout units); GetCaptionRect gives it in window pixels.
+    void SetCaptionArea(const Rect& caption);
+    Rect GetCaptionRect() const;
+    bool IsCaptionDragPoint(Point point) const;
+
+    // DPI. Setting it scales layout metrics, fonts and paddings and resizes the window to its
+    // layout's initial size at the new scale (keeping the top-left corner).
+    void SetDPI(int dpi);
+    int GetDPI() const { return m_dpi.GetDPI(); }
+    int GetScale() const { return m_dpi.GetScale(); }
+    const CDPI* GetDPIObj() const { return &m_dpi; }
+
+    // Fonts by index ("font" attributes), scaled to the window's DPI.
+    void AddFont(int index, const FontSpec& font, bool isDefault);
+    FontSpec GetFont(int index) const;
+    FontList GetFontList() const;
+    ARGB GetDefaultFontColor() const { return m_dwDefaultFontColor; }
+    void SetDefaultFontColor(ARGB colour) { m_dwDefaultFontColor = colour; }
+    ARGB GetDefaultDisabledColor() const { return m_dwDefaultDisabledColor; }
+    void SetDefaultDisabledColor(ARGB colour) { m_dwDefaultDisabledColor = colour; }
+    // The window's colour transform; none: colours are drawn as given.
+    ARGB AdjustColor(ARGB colour) const { return colour; }
+
+    // Takes another window's DPI, fonts, default colours and default attributes (a popup menu looks
+    // like the window that opens it).
+    void TakeLookFrom(const CPaintManagerUI& other);
+
+    // Attributes applied to every control of a layout tag before its own ("Default" elements).
+    void AddDefaultAttributeList(std::wstring_view tag, std::wstring_view list);
+    std::wstring GetDefaultAttributeList(std::wstring_view tag) const;
+
+    bool AddOptionGroup(std::wstring_view group, CControlUI* control);
+    std::vector<CControlUI*> GetOptionGroup(std::wstring_view group) const;
+    void RemoveOptionGroup(std::wstring_view group, CControlUI* control);
+
+    // The archive entry an image file resolves to at this window's scale, and the image's size in
+    // pixels (empty when the archive has no such image).
+    std::wstring FindImageFile(std::wstring_view file) const;
+    Size GetImageSize(std::wstring_view file) const;
+
+    // How wide and high a text is in a font; the view plugs in real measurement, until then an
+    // estimate (half the font size per character, a whole one for wide characters) serves.
+    using TextMeasurer = std::function<Size(std::wstring_view text, const FontSpec& font)>;
+    void SetTextMeasurer(TextMeasurer measurer) { m_measurer = std::move(measurer); }
+    Size MeasureText(std::wstring_view text, int font) const;
+
+    LifeToken::Watch Observe() const { return m_life.Observe(); }
+
+private:
+    struct ControlTimer {
+        CControlUI* control;
+        UINT id;
+        UINT_PTR windowTimer;
+    };
+
+    // Sends an event to a control; false when the control or this manager did not survive it.
+    bool SendEvent(CControlUI* control, TEventUI& event);
+    TEventUI MakeEvent(int type, CControlUI* sender, Point point) const;
+    void SetHot(CControlUI* control, Point point);
+    void ReleaseCapture();
+    bool HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    bool HandleKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWndPaint;
+    std::unique_ptr<CControlUI> m_pRoot;
+    std::vector<INotifyUI*> m_notifiers;
+    std::vector<IMessageFilterUI*> m_preFilters;
+    CControlUI* m_pFocus = nullptr;
+    CControlUI* m_pKillingFocus = nullptr;  // the holder while its "killfocus" runs
+    CControlUI* m_pCaptured = nullptr;
+    CControlUI* m_pHot = nullptr;
+    std::vector<ControlTimer> m_timers;
+    UINT_PTR m_nextTimerId;
+    bool m_bUpdateNeeded = true;
+    Size m_szInitWindowSize;
+    Rect m_rcCaption;
+    CDPI m_dpi;
+    std::map<int, FontSpec> m_fonts;
+    FontSpec m_defaultFont;
+    ARGB m_dwDefaultFontColor = 0xFF000000;
+    ARGB m_dwDefaultDisabledColor = 0xFFA7A6AA;
+    std::map<std::wstring, std::wstring, std::less<>> m_defaultAttributes;  // by lower-case tag
+    std::map<std::wstring, std::vector<CControlUI*>, std::less<>> m_optionGroups;
+    TextMeasurer m_measurer;
+    LifeToken m_life;
+};
+
+}  // namespace toolkit

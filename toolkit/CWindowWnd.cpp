@@ -1,0 +1,458 @@
+#include "toolkit/CWindowWnd.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <vector>
+
+#include "toolkit/Monitors.h"
+
+namespace toolkit {
+namespace {
+
+// The program's windows. A modal run holds its owner disabled; the owner is enabled again only when
+// the last run that holds it ends.
+struct WindowTable {
+    struct OwnerHold {
+        int runs = 0;
+        bool wasEnabled = true;
+    };
+    std::vector<CWindowWnd*> windows;  // in creation order
+    HWND active;
+    std::map<std::uintptr_t, OwnerHold> holds;
+};
+
+WindowTable& Table() {
+    static WindowTable table;
+    return table;
+}
+
+bool IsInputMessage(UINT uMsg) {
+    switch (uMsg) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MOUSEWHEEL:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_IME_COMPOSITION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TitleEquals(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+    return true;
+}
+
+void HoldOwner(HWND owner) {
+    CWindowWnd* window = CWindowWnd::FromHandle(owner);
+    if (!window) return;
+    WindowTable::OwnerHold& hold = Table().holds[owner.value()];
+    if (hold.runs++ == 0) {
+        hold.wasEnabled = window->IsWindowEnabled();
+        window->EnableWindow(false);
+    }
+}
+
+void ReleaseOwner(HWND owner) {
+    auto& holds = Table().holds;
+    const auto it = holds.find(owner.value());
+    if (it == holds.end() || --it->second.runs > 0) return;
+    const bool wasEnabled = it->second.wasEnabled;
+    holds.erase(it);
+    CWindowWnd* window = CWindowWnd::FromHandle(owner);
+    if (!window || !wasEnabled) return;
+    window->EnableWindow(true);
+    SetActiveWindow(owner);
+}
+
+}  // namespace
+
+CWindowWnd::CWindowWnd() = default;
+
+CWindowWnd::~CWindowWnd() { DetachNativeWindow(); }
+
+CWindowWnd* CWindowWnd::FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    for (CWindowWnd* window : Table().windows)
+        if (window->m_hWnd == hwnd) return window;
+    return nullptr;
+}
+
+HWND CWindowWnd::Create(HWND parent, std::wstring_view title, DWORD style, DWORD exStyle, int x, int y, int cx,
+                        int cy) {
+    if (m_hWnd) return HWND();
+    m_hOwner = parent;
+    m_sTitle = title;
+    m_dwStyle = style & ~WS_VISIBLE;
+    m_dwExStyle = exStyle;
+    m_bEnabled = (style & WS_DISABLED) == 0;
+    m_bDefaultSize = cx == CW_USEDEFAULT || cy == CW_USEDEFAULT;
+    m_closeCode.reset();
+    m_state = NativeShowState::Hidden;
+
+    const CWindowWnd* owner = FromHandle(parent);
+    const MonitorInfo monitor = owner ? MonitorFromRect(owner->GetWindowRect()) : PrimaryMonitor();
+    const int left = x == CW_USEDEFAULT ? monitor.work.left : x;
+    const int top = y == CW_USEDEFAULT ? monitor.work.top : y;
+    m_rcWindow = {left, top, left + (m_bDefaultSize ? 0 : cx), top + (m_bDefaultSize ? 0 : cy)};
+    m_rcRestore = m_rcWindow;
+
+    m_hWnd = platform::RegisterWindow(*this);
+    Table().windows.push_back(this);
+    NativeWindowSpec spec;
+    spec.kind = (style & WS_POPUP) ? NativeWindowKind::PopupTool : NativeWindowKind::Overlapped;
+    spec.owner = parent;
+    spec.title = m_sTitle;
+    spec.rect = m_rcWindow;
+    spec.resizable = (style & WS_THICKFRAME) != 0;
+    spec.maximisable = (style & WS_MAXIMIZEBOX) != 0;
+    if (!GetWindowBackend().CreateNativeWindow(m_hWnd, spec)) {
+        DetachNativeWindow();
+        return HWND();
+    }
+    if (!m_bEnabled) GetWindowBackend().SetNativeEnabled(m_hWnd, false);
+
+    const HWND hwnd = m_hWnd;
+    const auto self = ObserveWindow();
+    const LRESULT created = SendMessage(WM_CREATE);
+    if (!self.Alive() || !platform::IsWindow(hwnd)) return HWND();
+    if (created == -1) {
+        DestroyWindow();
+        return HWND();
+    }
+    if (style & WS_VISIBLE) ShowWindow(true, true);
+    return hwnd;
+}
+
+void CWindowWnd::DetachNativeWindow() {
+    const HWND hwnd = m_hWnd;
+    if (!hwnd) return;
+    WindowTable& table = Table();
+    std::erase(table.windows, this);
+    if (table.active == hwnd) table.active = HWND();
+    GetWindowBackend().DestroyNativeWindow(hwnd);
+    m_hWnd = HWND();
+    m_state = NativeShowState::Hidden;
+    platform::UnregisterWindow(hwnd);
+    if (m_pModal) {
+        m_pModal->code = m_closeCode.value_or(0);
+        m_pModal = nullptr;
+    }
+}
+
+void CWindowWnd::DestroyWindow() {
+    const HWND hwnd = m_hWnd;
+    if (!hwnd || m_bDestroying) return;
+    m_bDestroying = true;
+    const auto self = ObserveWindow();
+    // Windows it owns go first, as the window system does it.
+    std::vector<HWND> owned;
+    for (const CWindowWnd* window : Table().windows)
+        if (window->m_hOwner == hwnd) owned.push_back(window->m_hWnd);
+    for (const HWND handle : owned)
+        if (CWindowWnd* window = FromHandle(handle)) window->DestroyWindow();
+    if (!self.Alive()) return;
+    SendMessage(WM_DESTROY);
+    if (!self.Alive()) return;
+    DetachNativeWindow();
+    m_bDestroying = false;
+    OnWindowDestroyed(hwnd);
+}
+
+void CWindowWnd::OnWindowDestroyed(HWND) {}
+
+void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
+    if (!m_hWnd) return;
+    const auto self = ObserveWindow();
+    if (!show) {
+        if (m_state == NativeShowState::Hidden) return;
+        m_state = NativeShowState::Hidden;
+        GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
+        if (Table().active == m_hWnd) SetActiveWindow(HWND());
+        if (self.Alive()) SendMessage(WM_SHOWWINDOW, 0);
+        return;
+    }
+    const bool wasHidden = m_state == NativeShowState::Hidden;
+    if (wasHidden) {
+        m_state = NativeShowState::Normal;
+        GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
+        SendMessage(WM_SHOWWINDOW, 1);
+    }
+    if (takeFocus && self.Alive() && m_hWnd) SetActiveWindow(m_hWnd);
+}
+
+void CWindowWnd::ShowWindow(int command) {
+    if (!m_hWnd) return;
+    switch (command) {
+        case SW_HIDE:
+            ShowWindow(false);
+            return;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE: {
+            const bool wasHidden = m_state == NativeShowState::Hidden;
+            m_state = NativeShowState::Minimised;
+            GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
+            if (Table().active == m_hWnd) SetActiveWindow(HWND());
+            if (wasHidden && m_hWnd) SendMessage(WM_SHOWWINDOW, 1);
+            return;
+        }
+        case SW_SHOWMAXIMIZED: {
+            const auto self = ObserveWindow();
+            ShowWindow(true, false);
+            if (!self.Alive() || !m_hWnd) return;
+            Maximise();
+            SetActiveWindow(m_hWnd);
+            return;
+        }
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            if (m_state == NativeShowState::Maximised) ApplyRect(m_rcRestore);
+            if (m_state != NativeShowState::Hidden && m_hWnd) {
+                m_state = NativeShowState::Normal;
+                GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
+            }
+            ShowWindow(true, true);
+            return;
+        default:
+            ShowWindow(true, true);
+    }
+}
+
+void CWindowWnd::Maximise() {
+    const MonitorInfo monitor = MonitorFromRect(m_rcWindow);
+    MINMAXINFO info{};
+    info.ptMaxPosition = {monitor.work.left, monitor.work.top};
+    info.ptMaxSize = {monitor.work.Width(), monitor.work.Height()};
+    const auto self = ObserveWindow();
+    SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (!self.Alive() || !m_hWnd) return;
+    if (m_state != NativeShowState::Maximised) m_rcRestore = m_rcWindow;
+    m_state = NativeShowState::Maximised;
+    GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
+    ApplyRect({info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+               info.ptMaxPosition.y + info.ptMaxSize.y});
+}
+
+UINT CWindowWnd::ShowModal() {
+    const HWND hwnd = m_hWnd;
+    if (!hwnd || m_pModal) return 0;
+    const HWND owner = m_hOwner;
+    ModalRun run;
+    m_pModal = &run;
+    ShowWindow(true, true);
+    HoldOwner(owner);
+    platform::RunMessageLoop([hwnd] { return platform::IsWindow(hwnd); });
+    // The object may be gone now; only the handle is used from here on.
+    if (CWindowWnd* window = FromHandle(hwnd)) {
+        // A quit request ended the run: the dialog closes with 0 and the quit goes on outwards.
+        window->m_closeCode = 0;
+        window->DestroyWindow();
+    }
+    ReleaseOwner(owner);
+    return run.code;
+}
+
+void CWindowWnd::Close(UINT code) {
+    if (!m_hWnd) return;
+    if (!m_closeCode) m_closeCode = code;
+    platform::PostMessage(m_hWnd, WM_CLOSE, code);
+}
+
+void CWindowWnd::CenterWindow() {
+    if (!m_hWnd) return;
+    const int width = m_rcWindow.Width();
+    const int height = m_rcWindow.Height();
+    const CWindowWnd* owner = FromHandle(m_hOwner);
+    MonitorInfo monitor;
+    int left;
+    int top;
+    if (owner && owner->IsWindowVisible() && !owner->IsIconic()) {
+        const Rect area = owner->GetWindowRect();
+        monitor = MonitorFromRect(area);
+        left = area.left + (area.Width() - width) / 2;
+        top = area.top + (area.Height() - height) / 2;
+    } else {
+        monitor = owner ? MonitorFromRect(owner->GetWindowRect()) : MonitorFromRect(m_rcWindow);
+        left = monitor.work.left + (monitor.work.Width() - width) / 2;
+        top = monitor.work.top + (monitor.work.Height() - height) / 2;
+    }
+    ApplyRect(KeepInside({left, top, left + width, top + height}, monitor.work));
+}
+
+void CWindowWnd::SetWindowRect(const Rect& rect) {
+    if (!m_hWnd) return;
+    if (m_state == NativeShowState::Maximised) {
+        m_state = NativeShowState::Normal;
+        GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
+    }
+    ApplyRect(rect);
+}
+
+void CWindowWnd::ResizeClient(int cx, int cy) {
+    SetWindowRect({m_rcWindow.left, m_rcWindow.top, m_rcWindow.left + cx, m_rcWindow.top + cy});
+}
+
+void CWindowWnd::ApplyRect(const Rect& rect) {
+    if (!m_hWnd) return;
+    const bool resized = rect.Width() != m_rcWindow.Width() || rect.Height() != m_rcWindow.Height();
+    m_rcWindow = rect;
+    GetWindowBackend().SetNativeRect(m_hWnd, rect);
+    if (resized) SendMessage(WM_SIZE, 0, MakePointLParam(rect.Width(), rect.Height()));
+}
+
+void CWindowWnd::EnableWindow(bool enable) {
+    if (!m_hWnd || m_bEnabled == enable) return;
+    m_bEnabled = enable;
+    GetWindowBackend().SetNativeEnabled(m_hWnd, enable);
+    if (!enable && Table().active == m_hWnd) SetActiveWindow(HWND());
+    if (m_hWnd) SendMessage(WM_ENABLE, enable ? 1 : 0);
+}
+
+void CWindowWnd::SetWindowText(std::wstring_view title) {
+    m_sTitle = title;
+    if (m_hWnd) GetWindowBackend().SetNativeTitle(m_hWnd, m_sTitle);
+}
+
+void CWindowWnd::SetStyle(DWORD style) {
+    m_dwStyle = style & ~WS_VISIBLE;
+    if (m_hWnd)
+        GetWindowBackend().SetNativeFrame(m_hWnd, (m_dwStyle & WS_THICKFRAME) != 0, (m_dwStyle & WS_MAXIMIZEBOX) != 0);
+}
+
+bool CWindowWnd::SetTimer(UINT_PTR id, UINT elapseMs) { return platform::SetTimer(m_hWnd, id, elapseMs); }
+
+bool CWindowWnd::KillTimer(UINT_PTR id) { return platform::KillTimer(m_hWnd, id); }
+
+LRESULT CWindowWnd::SendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return platform::SendMessage(m_hWnd, uMsg, wParam, lParam).value_or(0);
+}
+
+bool CWindowWnd::PostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return platform::PostMessage(m_hWnd, uMsg, wParam, lParam);
+}
+
+bool CWindowWnd::IsCaptionDragPoint(Point) const { return false; }
+
+bool CWindowWnd::PreTranslate(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // A disabled window takes no input, whatever the backend still delivers.
+    if (!m_bEnabled && IsInputMessage(uMsg)) return 0;
+    WindowTable& table = Table();
+    if (uMsg == WM_SETFOCUS)
+        table.active = m_hWnd;
+    else if (uMsg == WM_KILLFOCUS && table.active == m_hWnd)
+        table.active = HWND();
+    const auto self = ObserveWindow();
+    LRESULT result = 0;
+    if (PreTranslate(uMsg, wParam, lParam, result) || !self.Alive()) return result;
+    result = HandleWindowMessage(uMsg, wParam, lParam);
+    // A close the window refused does not fix the code of a later one.
+    if (uMsg == WM_CLOSE && self.Alive() && m_hWnd && !m_bDestroying) m_closeCode.reset();
+    return result;
+}
+
+LRESULT CWindowWnd::HandleWindowMessage(UINT uMsg, WPARAM wParam, LPARAM) {
+    switch (uMsg) {
+        case WM_CLOSE:
+            if (!m_closeCode) m_closeCode = static_cast<UINT>(wParam);
+            DestroyWindow();
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    SendMessage(WM_CLOSE, 0);
+                    break;
+                case SC_MINIMIZE:
+                    ShowWindow(SW_SHOWMINIMIZED);
+                    break;
+                case SC_MAXIMIZE:
+                    ShowWindow(SW_SHOWMAXIMIZED);
+                    break;
+                case SC_RESTORE:
+                    ShowWindow(SW_RESTORE);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+HWND FindWindowByTitle(std::wstring_view title) {
+    for (const CWindowWnd* window : Table().windows)
+        if (TitleEquals(window->GetWindowText(), title)) return window->GetHWND();
+    return HWND();
+}
+
+bool EndDialog(HWND hwnd, int code) {
+    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    if (!window) return false;
+    window->Close(static_cast<UINT>(code));
+    return true;
+}
+
+bool ShowWindow(HWND hwnd, int command) {
+    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    if (!window) return false;
+    window->ShowWindow(command);
+    return true;
+}
+
+bool EnableWindow(HWND hwnd, bool enable) {
+    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    if (!window) return false;
+    window->EnableWindow(enable);
+    return true;
+}
+
+bool IsWindowEnabled(HWND hwnd) {
+    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    return window && window->IsWindowEnabled();
+}
+
+Rect GetWindowRect(HWND hwnd) {
+    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    return window ? window->GetWindowRect() : Rect{};
+}
+
+bool MoveWindow(HWND hwnd, const Rect& rect) {
+    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    if (!window) return false;
+    window->SetWindowRect(rect);
+    return true;
+}
+
+HWND GetActiveWindow() { return Table().active; }
+
+bool SetActiveWindow(HWND hwnd) {
+    WindowTable& table = Table();
+    const HWND old = table.active;
+    if (old == hwnd) return true;
+    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    if (hwnd && (!window || !window->IsWindowEnabled())) return false;
+    table.active = hwnd;
+    if (hwnd) GetWindowBackend().SetNativeFocus(hwnd);
+    if (old && platform::IsWindow(old)) platform::SendMessage(old, WM_KILLFOCUS, hwnd.value());
+    if (hwnd && table.active == hwnd && platform::IsWindow(hwnd)) platform::SendMessage(hwnd, WM_SETFOCUS, old.value());
+    return true;
+}
+
+bool IsCaptionDragPoint(HWND hwnd, Point point) {
+    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
+    return window && window->IsCaptionDragPoint(point);
+}
+
+}  // namespace toolkit
