@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/CNotifyPump.h"
+
+namespace {
+
+using toolkit::HeadlessBackend;
+using toolkit::NotifyMap;
+using toolkit::NotifyMapEntry;
+using toolkit::NotifyThunk;
+using toolkit::TNotifyUI;
+using toolkit_test::Layout;
+using toolkit_test::TestWindow;
+
+const std::wstring kLayout = Layout(
+    L"<Button name=\"special\" height=\"30\"/><Button name=\"other\" height=\"30\"/>"
+    L"<Option name=\"choice\" height=\"30\"/>"
+    L"<HorizontalLayout virtualwnd=\"page\" height=\"30\"><Button name=\"inner\"/></HorizontalLayout>"
+    L"<Button name=\"closebtn\" height=\"30\"/><Button name=\"minbtn\" height=\"30\"/>"
+    L"<Button name=\"maxbtn\" height=\"30\"/><Button name=\"restorebtn\" height=\"30\"/>");
+
+// A window with a map of its own: the first matching entry runs, and only it.
+class MappedWindow : public TestWindow {
+public:
+    MappedWindow() : TestWindow(kLayout) {}
+
+    const NotifyMap* GetNotifyMap() const override {
+        static constexpr NotifyMapEntry entries[] = {
+            {L"click", L"special", &NotifyThunk<MappedWindow, &MappedWindow::OnSpecial>},
+            {L"click", L"", &NotifyThunk<MappedWindow, &MappedWindow::OnAnyClick>},
+            {L"click", L"special", &NotifyThunk<MappedWindow, &MappedWindow::OnNeverReached>},
+            {L"selectchanged", L"", &NotifyThunk<MappedWindow, &MappedWindow::OnSelect>},
+        };
+        static const NotifyMap map{toolkit::WindowImplBase::BaseNotifyMap(), entries};
+        return &map;
+    }
+
+    void OnSpecial(TNotifyUI& msg) { handled.push_back(L"special " + msg.pSender->GetName()); }
+    void OnAnyClick(TNotifyUI& msg) { handled.push_back(L"any " + msg.pSender->GetName()); }
+    void OnNeverReached(TNotifyUI& msg) { handled.push_back(L"never " + msg.pSender->GetName()); }
+    void OnSelect(TNotifyUI& msg) { handled.push_back(L"select " + msg.pSender->GetName()); }
+
+    std::vector<std::wstring> handled;
+};
+
+// A virtual window: the notifications of controls inside "page" come here.
+class Page : public toolkit::CNotifyPump {
+public:
+    const NotifyMap* GetNotifyMap() const override {
+        static constexpr NotifyMapEntry entries[] = {{L"click", L"", &NotifyThunk<Page, &Page::OnClick>}};
+        static constexpr NotifyMap map{nullptr, entries};
+        return &map;
+    }
+    void OnClick(TNotifyUI& msg) { clicks.push_back(msg.pSender->GetName()); }
+    std::vector<std::wstring> clicks;
+};
+
+class NotifyDispatchTest : public toolkit_test::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        window.AddVirtualWnd(L"page", &page);
+        ASSERT_TRUE(window.Create(HWND(), L"dispatch", toolkit::WS_POPUP | toolkit::WS_MAXIMIZEBOX, 0));
+        window.ShowWindow();
+    }
+
+    void Click(std::wstring_view name) { HeadlessBackend::Click(window.GetHWND(), window.CentreOf(name)); }
+
+    Page page;
+    MappedWindow window;
+};
+
+TEST_F(NotifyDispatchTest, FirstMatchingEntryRunsAndDispatchStops) {
+    Click(L"special");
+    Click(L"other");
+    Click(L"choice");
+    EXPECT_EQ(window.handled,
+              (std::vector<std::wstring>{L"special special", L"any other", L"any choice", L"select choice"}));
+}
+
+TEST_F(NotifyDispatchTest, ControlsInsideAVirtualWindowGoToItsMap) {
+    Click(L"inner");
+    Click(L"other");
+    EXPECT_EQ(page.clicks, std::vector<std::wstring>{L"inner"});
+    EXPECT_EQ(window.handled, std::vector<std::wstring>{L"any other"});
+}
+
+TEST_F(NotifyDispatchTest, NotificationMatchingNothingHasNoEffect) {
+    window.GetPaintManager().SendNotify(window.Find(L"other"), L"nosuchtype");
+    window.GetPaintManager().SendNotify(window.Find(L"inner"), L"selectchanged");
+    EXPECT_TRUE(window.handled.empty());
+    EXPECT_TRUE(page.clicks.empty());
+    EXPECT_TRUE(platform::IsWindow(window.GetHWND()));
+}
+
+class DefaultClickTest : public toolkit_test::ToolkitTest {};
+
+TEST_F(DefaultClickTest, BaseMapHandlesTheFrameButtons) {
+    TestWindow window(kLayout);
+    ASSERT_TRUE(window.Create(HWND(), L"frame", toolkit::WS_POPUP, 0, 100, 100, 400, 300));
+    window.ShowWindow();
+    const HWND hwnd = window.GetHWND();
+
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"maxbtn"));
+    EXPECT_TRUE(window.IsZoomed());
+    EXPECT_EQ(window.GetWindowRect(), (toolkit::Rect{0, 0, 1920, 1040}));
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"restorebtn"));
+    EXPECT_FALSE(window.IsZoomed());
+    EXPECT_EQ(window.GetWindowRect(), (toolkit::Rect{100, 100, 500, 400}));
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"minbtn"));
+    EXPECT_TRUE(window.IsIconic());
+    EXPECT_EQ(backend.Find(hwnd)->state, toolkit::NativeShowState::Minimised);
+
+    window.ShowWindow(toolkit::SW_SHOWNORMAL);
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"closebtn"));
+    EXPECT_TRUE(platform::IsWindow(hwnd));  // the close is posted
+    UINT code = 99;
+    window.onDestroyed = [&](HWND) { code = 1; };
+    platform::DispatchPendingMessages();
+    EXPECT_FALSE(platform::IsWindow(hwnd));
+    EXPECT_EQ(code, 1u);
+}
+
+}  // namespace
