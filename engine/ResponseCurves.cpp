@@ -16,22 +16,34 @@ void LogFrequencyGrid(double fs, int n, double* out) {
 
 namespace {
 
-// Writes one point's level and phase from its complex response.
-void StorePoint(Complex h, int mode, bool floored, double& level, double& phase) {
-    if (mode != CURVE_DECIBEL) {
-        level = std::hypot(h.re, h.im);
-        phase = level == 0.0 ? 0.0 : std::atan2(h.im, h.re);
-        return;
+// One point's response: |H|^2 as the product of the sections' power ratios, and H itself for the
+// phase.
+struct PointResponse {
+    double power = 1.0;
+    Complex h{1.0, 0.0};
+
+    void Add(Complex b, Complex a, bool first) {
+        const double p = curves::PowerRatio(b, a);
+        const Complex q = curves::Divide(b, a);
+        // The first section is taken as it stands, so one section gives exactly its own power ratio.
+        power = first ? p : power * p;
+        h = first ? q : curves::Multiply(h, q);
     }
-    double power = h.re * h.re + h.im * h.im;
-    if (!floored || power > curves::kFloorPower) {
-        phase = std::atan2(h.im, h.re);
-    } else {
-        power = curves::kFlooredPower;
-        phase = 0.0;
+
+    // Writes the level and the phase; floored: a level of -80 dB or below reads -400 dB, phase 0.
+    void Store(int mode, bool floored, double& level, double& phase) const {
+        if (mode != CURVE_DECIBEL) {
+            level = std::sqrt(power);
+            phase = level == 0.0 ? 0.0 : std::atan2(h.im, h.re);
+        } else if (!floored || power > curves::kFloorPower) {
+            level = 10.0 * std::log10(power);
+            phase = std::atan2(h.im, h.re);
+        } else {
+            level = 10.0 * std::log10(curves::kFlooredPower);
+            phase = 0.0;
+        }
     }
-    level = 10.0 * std::log10(power);
-}
+};
 
 }  // namespace
 
@@ -42,13 +54,13 @@ int CascadeResponse(const double* num, const double* den, int order, int section
     const int stride = order + 1;
     for (int i = 0; i < n; ++i) {
         const Complex z = curves::UnitCirclePoint(gridPhase[i], nyquist);
-        Complex h{1.0, 0.0};
+        PointResponse r;
         for (int s = 0; s < sections; ++s) {
-            const Complex q = curves::SectionAt(num + s * stride, den + s * stride, order, z);
-            // The first quotient is taken as it stands, so a single section gives exactly |q|^2.
-            h = s == 0 ? q : curves::Multiply(h, q);
+            const double* b = num + s * stride;
+            const double* a = den + s * stride;
+            r.Add(curves::Horner(b, order, b[0], z), curves::Horner(a, order, 1.0, z), s == 0);
         }
-        StorePoint(h, mode, true, level[i], gridPhase[i]);
+        r.Store(mode, true, level[i], gridPhase[i]);
     }
     return n;
 }
@@ -59,9 +71,9 @@ int SectionResponse(const double* num, int numOrder, const double* den, int denO
     const double nyquist = gridPhase[n - 2];
     for (int i = 0; i < n; ++i) {
         const Complex z = curves::UnitCirclePoint(gridPhase[i], nyquist);
-        const Complex h =
-            curves::Divide(curves::Horner(num, numOrder, num[0], z), curves::Horner(den, denOrder, 1.0, z));
-        StorePoint(h, mode, false, level[i], gridPhase[i]);
+        PointResponse r;
+        r.Add(curves::Horner(num, numOrder, num[0], z), curves::Horner(den, denOrder, 1.0, z), true);
+        r.Store(mode, false, level[i], gridPhase[i]);
     }
     return n;
 }
