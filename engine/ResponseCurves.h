@@ -2,8 +2,6 @@
 // functions: they touch only their arguments and may run on any thread.
 #pragma once
 
-#include <cstdint>
-
 // Every curve of the curve editor and the calibration view: 512 points for a 48 kHz device.
 constexpr double CURVE_SAMPLE_RATE = 48000.0;
 

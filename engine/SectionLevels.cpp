@@ -1,5 +1,6 @@
 #include "engine/SectionLevels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,7 +9,8 @@ namespace curves {
 
 namespace {
 
-// Two points at a time (one SSE2 register); plain IEEE lane operations, so every lane has the bits of the scalar path.
+// Two points at a time (one SSE2 register), in plain IEEE lane operations: every lane has the bits of
+// the one-point path.
 constexpr std::size_t kBlock = 2;
 using Block = double __attribute__((vector_size(kBlock * sizeof(double))));
 using Mask = std::int64_t __attribute__((vector_size(kBlock * sizeof(double))));
@@ -45,15 +47,17 @@ UnitCirclePoints::UnitCirclePoints(std::span<const double> grid)
     }
 }
 
-void AddSectionLevels(std::span<const Biquad> sections, const UnitCirclePoints& points, std::span<double> out) {
-    if (sections.empty()) return;
-    const std::size_t padded = points.re.size();
-    // The sum of logarithms is the logarithm of the product; floored sections are counted apart.
-    std::vector<double> product(padded);
-    std::vector<double> floored(padded);
+namespace {
+
+// At most this many sections share one product: each factor that is not floored exceeds 1e-8, so the
+// product of 38 of them stays a normal number, and an overflow, once reached, stays infinite.
+constexpr std::size_t kMaxShared = 38;
+
+void AddSharedLevels(std::span<const Biquad> sections, const UnitCirclePoints& points, std::span<double> out,
+                     std::vector<double>& product, std::vector<double>& floored) {
     const Block one = Block{} + 1.0;
     const Block zero{};
-    for (std::size_t i = 0; i < padded; i += kBlock) {
+    for (std::size_t i = 0; i < product.size(); i += kBlock) {
         const ComplexOf<Block> z{Load(&points.re[i]), Load(&points.im[i])};
         Block prod = one;
         Block count = zero;
@@ -67,13 +71,24 @@ void AddSectionLevels(std::span<const Biquad> sections, const UnitCirclePoints& 
         Store(&floored[i], count);
     }
     for (std::size_t i = 0; i < points.count; ++i) {
-        // Every factor exceeds 1e-8, so the product cannot underflow; only huge gains overflow it,
-        // and then that point is summed section by section.
+        // Only huge gains overflow the product; such a point is summed section by section.
         if (std::isinf(product[i])) {
             for (const Biquad& s : sections) out[i] += SectionDb(s, Complex{points.re[i], points.im[i]});
             continue;
         }
         out[i] += 10.0 * std::log10(product[i]) + floored[i] * kFlooredDb;
+    }
+}
+
+}  // namespace
+
+void AddSectionLevels(std::span<const Biquad> sections, const UnitCirclePoints& points, std::span<double> out) {
+    // The sum of logarithms is the logarithm of the product; floored sections are counted apart.
+    std::vector<double> product(points.re.size());
+    std::vector<double> floored(points.re.size());
+    for (std::size_t first = 0; first < sections.size(); first += kMaxShared) {
+        const std::size_t count = std::min(kMaxShared, sections.size() - first);
+        AddSharedLevels(sections.subspan(first, count), points, out, product, floored);
     }
 }
 

@@ -116,6 +116,11 @@ show("peaking +12 dB Q0.5 63 Hz: level at 20 Hz", level_db(num, den, 20))
 num, den, _ = peaking(12500, -9.5, 9)
 show("peaking -9.5 dB Q9 12.5 kHz: level at 12000 Hz", level_db(num, den, 12000))
 
+# A band's Q is a float: 5.8f is 5.80000019073486328125.
+num, den, _ = peaking(1000, 6, mpf('5.80000019073486328125'))
+show("peaking +6 dB Q5.8f 1 kHz: level at grid[349]", level_db(num, den, grid[349]))
+show("  level at grid[300]", level_db(num, den, grid[300]))
+
 show("bessel 2 corner (-20 log10 sqrt 3)", -20 * log10(mpf('1.7320508076')))
 for order in range(1, 9):
     show(f"bessel {order} low-pass 1 kHz at 1 kHz", total(bessel_sections(1000, order, True), 1000))
