@@ -1,9 +1,12 @@
 // Helpers shared by the engine tests: the model a test runs on, and the diagnostic log read back.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "devicelink/Log.h"
+#include "engine/MessageBoxSeam.h"
 #include "engine/ModelCapabilities.h"
 #include "engine/OutputTypes.h"
 #include "platform/TextCodec.h"
@@ -49,6 +52,31 @@ public:
 private:
     testing_support::TempDir dir_;
     std::string path_;
+};
+
+// Records every message box the engine shows and answers it with confirm.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder() {
+        engine::SetMessageBoxFunction([this](const engine::MessageBoxRequest& request) {
+            requests.push_back(request);
+            if (onShow) onShow(request);
+            return 1;
+        });
+    }
+    ~MessageBoxRecorder() { engine::SetMessageBoxFunction({}); }
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    // The text keys shown, in order.
+    std::vector<std::wstring> Texts() const {
+        std::vector<std::wstring> texts;
+        for (const auto& request : requests) texts.push_back(request.text);
+        return texts;
+    }
+
+    std::vector<engine::MessageBoxRequest> requests;
+    std::function<void(const engine::MessageBoxRequest&)> onShow;  // runs while the box is up
 };
 
 }  // namespace engine_test
