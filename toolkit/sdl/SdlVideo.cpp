@@ -6,7 +6,17 @@
 
 namespace toolkit::sdl {
 
-SdlVideo::SdlVideo() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+namespace {
+
+bool InitVideo() {
+    // A click that activates a window also reaches what it clicks, as users of this kind of tool expect.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo() : ok_(InitVideo()) {
     if (!ok_) platform::DebugTrace("SDL video: %s\n", SDL_GetError());
 }
 
