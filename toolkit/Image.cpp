@@ -12,6 +12,8 @@ namespace {
 
 // cairo refuses larger images.
 constexpr int kMaxSide = 32767;
+// Far more than any window shows; a picture claiming more is refused before memory is taken for it.
+constexpr long long kMaxDecodedPixels = 1LL << 26;
 
 cairo_surface_t* CheckedSurface(cairo_surface_t* surface) {
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
@@ -55,9 +57,12 @@ Image Image::Wrap(void* pixels, int width, int height, int stride, bool opaque) 
 std::optional<Image> Image::Decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     int width = 0, height = 0, channels = 0;
+    const int size = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) || width <= 0 || height <= 0 ||
+        width > kMaxSide || height > kMaxSide || static_cast<long long>(width) * height > kMaxDecodedPixels)
+        return std::nullopt;
     const std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
-        stbi_image_free);
+        stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4), stbi_image_free);
     if (!rgba) return std::nullopt;
     Image image = Create(width, height);
     if (image.IsEmpty()) return std::nullopt;

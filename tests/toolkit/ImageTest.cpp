@@ -58,12 +58,25 @@ TEST(ImageDecode, RoundTripsThroughPngWithPremultipliedAlpha) {
     EXPECT_NEAR(static_cast<int>(decoded->ColourAt(0, 1) >> 16 & 0xFF), 255, 1);
 }
 
+// The PNG with the size in its header replaced (the decoder does not check the header's checksum).
+std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
 TEST(ImageDecode, RefusesWhatIsNotAPicture) {
-    std::vector<std::uint8_t> png = PngBytes(Sample());
+    const std::vector<std::uint8_t> png = PngBytes(Sample());
+    ASSERT_TRUE(Image::Decode(Claiming(png, 4, 2)));
     const std::vector<std::vector<std::uint8_t>> bad = {
         {},
         {'n', 'o', 't', ' ', 'p', 'n', 'g'},
         std::vector<std::uint8_t>(png.begin(), png.begin() + 40),  // cut inside the header
+        std::vector<std::uint8_t>(png.begin(), png.end() - 20),    // cut inside the pixels
+        Claiming(png, 40000, 2),                                   // wider than an image can be
+        Claiming(png, 20000, 20000),                               // refused before taking 1.6 GB
     };
     for (const auto& bytes : bad) EXPECT_FALSE(Image::Decode(bytes)) << bytes.size();
 }
