@@ -19,7 +19,7 @@ namespace toolkit {
 class Canvas {
 public:
     // Draws into target, which must outlive the canvas; texts use fonts by index and the renderer's
-    // caches. The starting clip is the whole target.
+    // caches. The starting clip is the whole target. On an empty target every call draws nothing.
     Canvas(Image& target, TextRenderer& text, const FontList& fonts);
     ~Canvas();
     Canvas(const Canvas&) = delete;

@@ -128,6 +128,19 @@ TEST(ImageDraw, SourceOutsideTheImageIsCut) {
     EXPECT_EQ(f.image().PixelAt(7, 1), kWhite);
 }
 
+TEST(ImageDraw, ACanvasOnAnEmptyImageDrawsNothing) {
+    Image empty;
+    TextRenderer text;
+    const FontList fonts;
+    Canvas canvas(empty, text, fonts);
+    canvas.FillRect({0, 0, 10, 10}, 0xFF000000);
+    canvas.DrawText(L"text", {0, 0, 50, 20}, 0, 0xFF000000, DT_SINGLELINE);
+    canvas.DrawImage(Sample(), {0, 0, 4, 2});
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_TRUE(Image::Create(0, 5).IsEmpty());
+    EXPECT_TRUE(Image::Create(40000, 5).IsEmpty());
+}
+
 TEST(ImageWrap, DrawsIntoPixelsTheCallerOwns) {
     std::vector<std::uint32_t> pixels(8 * 4, 0x00ABCDEF);
     Image wrapped = Image::Wrap(pixels.data(), 8, 4, 8 * 4, true);

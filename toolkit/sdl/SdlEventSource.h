@@ -1,7 +1,8 @@
 // The UI thread's loop waits here on SDL's events and the message queue together: posting a message
 // wakes the wait with one registered SDL user event, so the loop blocks instead of polling.
 //
-// Create, Wait and DispatchReady on the UI thread; Wake from any thread.
+// Create, Wait and DispatchReady on the UI thread; Wake from any thread. Plug it in with
+// platform::SetEventSource and take it out again (SetEventSource(nullptr)) before destroying it.
 #pragma once
 
 #include <SDL_events.h>
