@@ -147,6 +147,10 @@ std::function<std::string(cJSON*)> Set(JsonPath path, const char* json) {
     return Edits([path, json](cJSON* root) { Replace(root, path, json); });
 }
 
+std::function<std::string(cJSON*)> SetRaw(JsonPath path, const char* text) {
+    return Edits([path, text](cJSON* root) { ReplaceRaw(root, path, text); });
+}
+
 std::function<std::string(cJSON*)> Drop(JsonPath path) {
     return Edits([path](cJSON* root) { Remove(root, path); });
 }
@@ -216,10 +220,10 @@ const std::vector<ReadCase>& SceneReadCases() {
         LoadError("output code -1", Set({"outputs", 0}, "-1")),
         LoadError("linkOutputs 8", Set({"linkOutputs", 2}, "8")),
         LoadError("linkOutputs -2", Set({"linkOutputs", 2}, "-2")),
-        LoadError("delay beyond double range", Set({"channels", 0, "delay"}, "1e999")),
+        LoadError("delay beyond double range", SetRaw({"channels", 0, "delay"}, "1e999")),
         LoadError("gain beyond float range", Set({"channels", 0, "eqArray", 2, "eqGain"}, "1e39")),
         LoadError("mainVolume beyond float range", Set({"mainVolume"}, "-1e39")),
-        LoadError("model beyond double range", Set({"model"}, "1e999")),
+        LoadError("model beyond double range", SetRaw({"model"}, "1e999")),
         Stored("index edges", Edits([](cJSON* root) {
                    Replace(root, {"currChannel"}, "7");
                    Replace(root, {"outputs", 0}, "24");
