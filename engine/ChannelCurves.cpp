@@ -12,10 +12,7 @@
 namespace curves {
 
 int ChannelBandCount(const Profile& live, int ch) {
-    const ChannelConfig& channel = live.channels[ch];
-    if (channel.bands == nullptr) return 0;
-    const int storage = ch < WIDE_BAND_CHANNELS ? WIDE_BAND_COUNT : NARROW_BAND_COUNT;
-    return std::clamp(channel.eqSize, 0, storage);
+    return std::clamp(live.GetEqSize(ch), 0, live.GetBandCapacity(ch));
 }
 
 }  // namespace curves

@@ -103,6 +103,11 @@ EqBand* Profile::GetEqBands(int channel) {
 
 int Profile::GetEqSize(int channel) const { return IsChannel(channel) ? channels[channel].eqSize : 0; }
 
+int Profile::GetBandCapacity(int channel) const {
+    if (!IsChannel(channel) || !channels[channel].bands) return 0;
+    return channel < WIDE_BAND_CHANNELS ? WIDE_BAND_COUNT : NARROW_BAND_COUNT;
+}
+
 void Profile::CopyOutConfig(int from, int to) {
     LogPrintA("copy out config from %d to %d\n", from, to);
     if (!IsChannel(from) || !IsChannel(to)) return;

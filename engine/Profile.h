@@ -56,6 +56,9 @@ public:
     EqBand* GetEqBands(int channel);
     const EqBand* GetEqBands(int channel) const;
     int GetEqSize(int channel) const;  // 0 for an index outside 0..7
+    // How many bands the channel's storage holds: 31 for channels 1 to 6, 11 for 7 and 8; 0 while the
+    // channel has no band storage and for an index outside 0..7.
+    int GetBandCapacity(int channel) const;
 
     // Copies the bands, crossover, EQ bypass and gain of one channel onto another; delay, mute, phase
     // and the destination's bpType stay.

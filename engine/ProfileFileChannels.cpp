@@ -34,18 +34,13 @@ bool ReadBand(const cJSON* object, EqBand& band) {
     return true;
 }
 
-int BandCapacity(const ChannelConfig& channel, int index) {
-    if (!channel.bands) return 0;
-    return index < WIDE_BAND_CHANNELS ? WIDE_BAND_COUNT : NARROW_BAND_COUNT;
-}
-
 bool ReadChannel(const cJSON* object, Profile& profile, int index) {
     if (!cJSON_IsObject(object)) return false;
     ChannelConfig& channel = profile.channels[static_cast<std::size_t>(index)];
 
     // Later loops over the bands trust eqSize: check it and the band list before storing anything.
     int eqSize = 0;
-    if (!ReadInt(object, "eqSize", eqSize, {0, BandCapacity(channel, index)})) return false;
+    if (!ReadInt(object, "eqSize", eqSize, {0, profile.GetBandCapacity(index)})) return false;
     const cJSON* eqArray = cJSON_GetObjectItem(object, "eqArray");
     if (!cJSON_IsArray(eqArray) || cJSON_GetArraySize(eqArray) != eqSize) return false;
     channel.eqSize = eqSize;

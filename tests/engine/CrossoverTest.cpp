@@ -164,13 +164,15 @@ TEST(DesignCrossover, SectionLayout) {
 // the upper limit. A Bessel section's own factor is clamped again, the overall scale is not: the
 // eighth-order high-pass at 20 kHz puts section 3 at 0.3786530822570278·fs, cosine
 // -0.72314931508743414 (mpmath, tests/engine/curve_fixtures.py); the low-pass would put it at 0.4585·fs,
-// above the limit.
+// above the limit. The real pole is clamped again too: the third-order high-pass at 22 kHz would put
+// its first-order section at 22000/48000 / 0.4030076571 / 2.3221853546 = 0.4897·fs.
 TEST(DesignCrossover, CornerClamps) {
     const double kCosAtLimit = -0.96592582623486135;
     EXPECT_NEAR(DesignCrossover(1, 30000, 2, CROSSOVER_BUTTERWORTH).c[0], kCosAtLimit, 1e-12);
     EXPECT_NEAR(DesignCrossover(0, 1e9, 1, CROSSOVER_BUTTERWORTH).c[0], kCosAtLimit, 1e-12);
     EXPECT_NEAR(DesignCrossover(1, 20000, 8, CROSSOVER_BESSEL).c[3], kCosAtLimit, 1e-12);
     EXPECT_NEAR(DesignCrossover(0, 20000, 8, CROSSOVER_BESSEL).c[3], -0.72314931508743414, 1e-12);
+    EXPECT_NEAR(DesignCrossover(0, 22000, 3, CROSSOVER_BESSEL).c[1], kCosAtLimit, 1e-12);
 
     const auto curvesMatch = [](int kind, double a, double b, int slope, int type) {
         const std::vector<double> ca = Curve(kind, a, slope, type), cb = Curve(kind, b, slope, type);

@@ -147,6 +147,10 @@ std::function<std::string(cJSON*)> Set(JsonPath path, const char* json) {
     return Edits([path, json](cJSON* root) { Replace(root, path, json); });
 }
 
+std::function<std::string(cJSON*)> SetRaw(JsonPath path, const char* text) {
+    return Edits([path, text](cJSON* root) { ReplaceRaw(root, path, text); });
+}
+
 std::function<std::string(cJSON*)> Drop(JsonPath path) {
     return Edits([path](cJSON* root) { Remove(root, path); });
 }
@@ -216,10 +220,11 @@ const std::vector<ReadCase>& SceneReadCases() {
         LoadError("output code -1", Set({"outputs", 0}, "-1")),
         LoadError("linkOutputs 8", Set({"linkOutputs", 2}, "8")),
         LoadError("linkOutputs -2", Set({"linkOutputs", 2}, "-2")),
-        LoadError("delay beyond double range", Set({"channels", 0, "delay"}, "1e999")),
+        LoadError("linkOutputs 6 on 6 outputs", Set({"linkOutputs", 1}, "6"), 0x25),
+        LoadError("delay beyond double range", SetRaw({"channels", 0, "delay"}, "1e999")),
         LoadError("gain beyond float range", Set({"channels", 0, "eqArray", 2, "eqGain"}, "1e39")),
         LoadError("mainVolume beyond float range", Set({"mainVolume"}, "-1e39")),
-        LoadError("model beyond double range", Set({"model"}, "1e999")),
+        LoadError("model beyond double range", SetRaw({"model"}, "1e999")),
         Stored("index edges", Edits([](cJSON* root) {
                    Replace(root, {"currChannel"}, "7");
                    Replace(root, {"outputs", 0}, "24");
@@ -250,7 +255,7 @@ const std::vector<ReadCase>& SceneReadCases() {
                    Replace(root, {"channels", 0, "eqArray", 0, "enable"}, "0.5");
                    Replace(root, {"channels", 0, "eqArray", 1, "enable"}, "0");
                    Replace(root, {"channels", 1, "gain"}, "-3.9");
-                   Replace(root, {"channels", 2, "bypass"}, "257");
+                   Replace(root, {"channels", 2, "bypass"}, "258");
                    Replace(root, {"channels", 3, "eqArray", 0, "freq"}, "99.99");
                    Replace(root, {"mainVolume"}, "3e9");
                }),
@@ -258,7 +263,7 @@ const std::vector<ReadCase>& SceneReadCases() {
                    EXPECT_EQ(p.channels[0].bands[0].enable, 1);
                    EXPECT_EQ(p.channels[0].bands[1].enable, 0);
                    EXPECT_EQ(p.channels[1].gain, -3);
-                   EXPECT_EQ(p.channels[2].bypass, 1);
+                   EXPECT_EQ(p.channels[2].bypass, 2);  // the low byte
                    EXPECT_EQ(p.channels[3].bands[0].freq, 99);
                    EXPECT_EQ(p.mainVolume, INT_MAX);
                }),

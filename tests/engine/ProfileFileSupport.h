@@ -126,14 +126,26 @@ inline char* CopyKey(const char* key) {
     return copy;
 }
 
-// Replaces the item at the path, in its place and under its key, with the parsed JSON text.
-inline void Replace(cJSON* root, const JsonPath& path, const char* json) {
+// Replaces the item at the path, in its place and under its key, with the new item.
+inline void ReplaceWith(cJSON* root, const JsonPath& path, cJSON* replacement) {
     cJSON* item = At(root, path);
     ASSERT_NE(item, nullptr);
-    cJSON* replacement = cJSON_Parse(json);
-    ASSERT_NE(replacement, nullptr) << json;
+    ASSERT_NE(replacement, nullptr);
     replacement->string = CopyKey(item->string);
     ASSERT_TRUE(cJSON_ReplaceItemViaPointer(At(root, path, path.size() - 1), item, replacement));
+}
+
+// Replaces the item at the path with the parsed JSON text.
+inline void Replace(cJSON* root, const JsonPath& path, const char* json) {
+    cJSON* replacement = cJSON_Parse(json);
+    ASSERT_NE(replacement, nullptr) << json;
+    ReplaceWith(root, path, replacement);
+}
+
+// Replaces the item at the path with text printed as it stands: a number such as 1e999 parses as
+// infinity, which cJSON would print back as null.
+inline void ReplaceRaw(cJSON* root, const JsonPath& path, const char* text) {
+    ReplaceWith(root, path, cJSON_CreateRaw(text));
 }
 
 inline void Remove(cJSON* root, const JsonPath& path) {

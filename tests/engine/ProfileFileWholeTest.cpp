@@ -320,7 +320,7 @@ const std::vector<WholeCase>& WholeReadCases() {
          [](Records& t, Records&) { EXPECT_LT(t.scene(1).linkOutputs[0], 8); }},
         {"a scene Q beyond double range",
          [](cJSON* root) {
-             Replace(root, {"sceneArray", 5, "channels", 0, "eqArray", 0, "eqFactor"}, "1e999");
+             ReplaceRaw(root, {"sceneArray", 5, "channels", 0, "eqArray", 0, "eqFactor"}, "1e999");
          },
          [](Records& t, Records&) { EXPECT_TRUE(std::isfinite(t.scene(6).channels[0].bands[0].eqFactor)); }},
         {"mainVolume missing", [](cJSON* root) { Remove(root, {"mainVolume"}); },

@@ -303,15 +303,16 @@ TEST(CopyOutConfig, CopiesTuningButNotDelayMutePhaseOrBpType) {
     LogCapture log;
     Detune(*p, 0, 3.0f);
     ChannelConfig& src = p->channels[0];
-    src.crossover = Crossover(70, 2, 3, 320, 9, 0);  // an lp type the setters refuse
+    // Corners and types the setters refuse on both sides, and a negative slope.
+    src.crossover = Crossover(25000, 0, 3, 5, 9, -2);
     src.crossover.bpType = 1;
-    src.crossover.lp.fs = 5;  // and a corner they refuse
     src.bypass = 0;
     src.gain = -12;
     src.delay = 2.5f;
     src.mute = 1;
     src.phase = 1;
     ChannelConfig& dst = p->channels[1];
+    dst.crossover = Crossover(100, 2, 0, 5000, 2, 2);  // each side's bypass must turn over
     dst.crossover.bpType = 3;
 
     p->CopyOutConfig(0, 1);
@@ -322,7 +323,7 @@ TEST(CopyOutConfig, CopiesTuningButNotDelayMutePhaseOrBpType) {
         EXPECT_EQ(dst.bands[b].freq, src.bands[b].freq);
         EXPECT_EQ(dst.bands[b].enable, src.bands[b].enable);
     }
-    ExpectCrossover(dst.crossover, 3, Filter(70, 2, 3), Filter(20, 1, 0));
+    ExpectCrossover(dst.crossover, 3, Filter(20, 1, 3), Filter(20, 1, 0));
     EXPECT_EQ(dst.bypass, 0);
     EXPECT_EQ(dst.gain, -12);
     EXPECT_EQ(dst.delay, 0.0f);
