@@ -53,6 +53,15 @@ public:
         return static_cast<int>(line.size());
     }
 
+    int WriteConsole(const wchar_t* format, va_list args) {
+        if (!on_) return 0;
+        std::lock_guard lock(busy_);
+        if (!file_) return 0;
+        const std::wstring line = FormatWide(format, args);
+        WriteToConsole(line);
+        return static_cast<int>(line.size());
+    }
+
     int WriteNarrow(const char* format, va_list args) {
         if (!on_) {
             ++lineCounter_;
@@ -107,9 +116,7 @@ private:
 
     // Under busy_. The text is written as it stands, never formatted again.
     void WriteLine(const std::wstring& line) {
-        const std::string console = platform::WideToUtf8(line);
-        std::fwrite(console.data(), 1, console.size(), stdout);
-        std::fflush(stdout);
+        WriteToConsole(line);
         std::string bytes;
         platform::AppendUtf16Le(line, bytes);
         std::fwrite(bytes.data(), 1, bytes.size(), file_);
@@ -118,6 +125,12 @@ private:
             lineCounter_ = 0;
         }
         ++lineCounter_;
+    }
+
+    static void WriteToConsole(const std::wstring& line) {
+        const std::string console = platform::WideToUtf8(line);
+        std::fwrite(console.data(), 1, console.size(), stdout);
+        std::fflush(stdout);
     }
 
     std::mutex busy_;
@@ -139,6 +152,14 @@ int LogPrintW(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     const int n = DiagnosticLog::Get().WriteWide(format, args);
+    va_end(args);
+    return n;
+}
+
+int ConsolePrintW(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = DiagnosticLog::Get().WriteConsole(format, args);
     va_end(args);
     return n;
 }

@@ -15,6 +15,10 @@ int LogPrintW(const wchar_t* format, ...);
 // The same for narrow text in the ANSI code page; the file still gets UTF-16LE.
 [[gnu::format(printf, 1, 2)]] int LogPrintA(const char* format, ...);
 
+// Formats and writes one wide line to the console only, not to the log file; nothing while the log is
+// off. Returns the characters written.
+int ConsolePrintW(const wchar_t* format, ...);
+
 // Flushes and closes the log file and switches the log off. Returns 0.
 int CloseLogFile();
 

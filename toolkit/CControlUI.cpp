@@ -139,7 +139,7 @@ void CControlUI::NeedUpdate() {
 void CControlUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
         case UIEVENT_SETCURSOR:
-            if (m_pManager) m_pManager->SetCursor(CursorShape::Arrow);
+            if (m_pManager) m_pManager->SetCursor(CursorKind::Arrow);
             return;
         case UIEVENT_SETFOCUS:
         case UIEVENT_KILLFOCUS:

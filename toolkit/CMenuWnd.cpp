@@ -68,8 +68,8 @@ void CMenuWnd::Show() {
     const int height = root->ContentHeight();
     int left = (m_dwAlignment & eMenuAlignment_Right) ? m_ptAnchor.x - width : m_ptAnchor.x;
     int top = (m_dwAlignment & eMenuAlignment_Bottom) ? m_ptAnchor.y - height : m_ptAnchor.y;
-    const MonitorInfo monitor = MonitorFromRect(toolkit::GetWindowRect(m_hOwner));
-    SetWindowRect(KeepInside({left, top, left + width, top + height}, monitor.work));
+    const DisplayInfo monitor = MonitorFromRect(toolkit::GetWindowRect(m_hOwner));
+    SetWindowRect(KeepInside({left, top, left + width, top + height}, monitor.workArea));
     m_pm.NeedUpdate();
     m_pm.UpdateLayout();
     ShowWindow(true, true);

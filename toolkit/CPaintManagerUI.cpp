@@ -184,7 +184,7 @@ bool CPaintManagerUI::SetNextTabControl(bool forward) {
     return true;
 }
 
-void CPaintManagerUI::SetCursor(CursorShape shape) { GetWindowBackend().SetCursorShape(m_hWndPaint, shape); }
+void CPaintManagerUI::SetCursor(CursorKind shape) { GetWindowBackend().SetCursorKind(m_hWndPaint, shape); }
 
 bool CPaintManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
     if (!control || !m_hWndPaint) return false;

@@ -71,7 +71,7 @@ public:
     CControlUI* GetCaptured() const { return m_pCaptured; }
     bool IsCaptured() const { return m_pCaptured != nullptr; }
     CControlUI* GetHot() const { return m_pHot; }
-    void SetCursor(CursorShape shape);
+    void SetCursor(CursorKind shape);
 
     // Control timers arrive as UIEVENT_TIMER with the control's id; they die with the control.
     bool SetTimer(CControlUI* control, UINT id, UINT elapseMs);

@@ -145,7 +145,7 @@ void CSliderUI::DoEvent(TEventUI& event) {
         }
         case UIEVENT_SETCURSOR:
             if (!IsEnabled()) break;
-            if (m_pManager) m_pManager->SetCursor(CursorShape::Hand);
+            if (m_pManager) m_pManager->SetCursor(CursorKind::Hand);
             return;
         case UIEVENT_CONTEXTMENU:
             return;

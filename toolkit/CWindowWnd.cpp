@@ -101,9 +101,9 @@ HWND CWindowWnd::Create(HWND parent, std::wstring_view title, DWORD style, DWORD
     m_state = NativeShowState::Hidden;
 
     const CWindowWnd* owner = FromHandle(parent);
-    const MonitorInfo monitor = owner ? MonitorFromRect(owner->GetWindowRect()) : PrimaryMonitor();
-    const int left = x == CW_USEDEFAULT ? monitor.work.left : x;
-    const int top = y == CW_USEDEFAULT ? monitor.work.top : y;
+    const DisplayInfo monitor = owner ? MonitorFromRect(owner->GetWindowRect()) : PrimaryMonitor();
+    const int left = x == CW_USEDEFAULT ? monitor.workArea.left : x;
+    const int top = y == CW_USEDEFAULT ? monitor.workArea.top : y;
     m_rcWindow = {left, top, left + (m_bDefaultSize ? 0 : cx), top + (m_bDefaultSize ? 0 : cy)};
     m_rcRestore = m_rcWindow;
 
@@ -229,10 +229,10 @@ void CWindowWnd::ShowWindow(int command) {
 }
 
 void CWindowWnd::Maximise() {
-    const MonitorInfo monitor = MonitorFromRect(m_rcWindow);
+    const DisplayInfo monitor = MonitorFromRect(m_rcWindow);
     MINMAXINFO info{};
-    info.ptMaxPosition = {monitor.work.left, monitor.work.top};
-    info.ptMaxSize = {monitor.work.Width(), monitor.work.Height()};
+    info.ptMaxPosition = {monitor.workArea.left, monitor.workArea.top};
+    info.ptMaxSize = {monitor.workArea.Width(), monitor.workArea.Height()};
     const auto self = ObserveWindow();
     SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     if (!self.Alive() || !m_hWnd) return;
@@ -273,7 +273,7 @@ void CWindowWnd::CenterWindow() {
     const int width = m_rcWindow.Width();
     const int height = m_rcWindow.Height();
     const CWindowWnd* owner = FromHandle(m_hOwner);
-    MonitorInfo monitor;
+    DisplayInfo monitor;
     int left;
     int top;
     if (owner && owner->IsWindowVisible() && !owner->IsIconic()) {
@@ -283,10 +283,10 @@ void CWindowWnd::CenterWindow() {
         top = area.top + (area.Height() - height) / 2;
     } else {
         monitor = owner ? MonitorFromRect(owner->GetWindowRect()) : MonitorFromRect(m_rcWindow);
-        left = monitor.work.left + (monitor.work.Width() - width) / 2;
-        top = monitor.work.top + (monitor.work.Height() - height) / 2;
+        left = monitor.workArea.left + (monitor.workArea.Width() - width) / 2;
+        top = monitor.workArea.top + (monitor.workArea.Height() - height) / 2;
     }
-    ApplyRect(KeepInside({left, top, left + width, top + height}, monitor.work));
+    ApplyRect(KeepInside({left, top, left + width, top + height}, monitor.workArea));
 }
 
 void CWindowWnd::SetWindowRect(const Rect& rect) {

@@ -44,12 +44,12 @@ bool CComboDropWnd::Open(CComboUI* combo) {
     const int height = std::min(ContentHeight(), limit);
     Rect drop{window.left + anchor.left, window.top + anchor.bottom, window.left + anchor.left + width,
               window.top + anchor.bottom + height};
-    const MonitorInfo monitor = MonitorFromRect(drop);
-    if (drop.bottom > monitor.work.bottom) {
+    const DisplayInfo monitor = MonitorFromRect(drop);
+    if (drop.bottom > monitor.workArea.bottom) {
         drop.top = window.top + anchor.top - height;
         drop.bottom = drop.top + height;
     }
-    drop = KeepInside(drop, monitor.work);
+    drop = KeepInside(drop, monitor.workArea);
 
     const auto self = ObserveWindow();
     if (!Create(manager->GetPaintWindow(), L"combodrop", WS_POPUP, WS_EX_TOOLWINDOW, drop.left, drop.top, width,

@@ -1,12 +1,14 @@
 #include "toolkit/HeadlessBackend.h"
 
+#include <algorithm>
+
 #include "platform/MessageQueue.h"
 #include "toolkit/WindowConstants.h"
 
 namespace toolkit {
 namespace {
 
-std::vector<MonitorInfo> DefaultMonitors() { return {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}}; }
+std::vector<DisplayInfo> DefaultMonitors() { return {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}}; }
 
 void SendPoint(HWND hwnd, UINT message, WPARAM keys, Point p) {
     platform::SendMessage(hwnd, message, keys, MakePointLParam(p.x, p.y));
@@ -16,10 +18,13 @@ void SendPoint(HWND hwnd, UINT message, WPARAM keys, Point p) {
 
 HeadlessBackend::HeadlessBackend() : monitors_(DefaultMonitors()) {}
 
-HeadlessBackend::HeadlessBackend(std::vector<MonitorInfo> monitors) { SetMonitors(std::move(monitors)); }
+HeadlessBackend::HeadlessBackend(std::vector<DisplayInfo> monitors) { SetMonitors(std::move(monitors)); }
 
-void HeadlessBackend::SetMonitors(std::vector<MonitorInfo> monitors) {
+void HeadlessBackend::SetMonitors(std::vector<DisplayInfo> monitors) {
     monitors_ = monitors.empty() ? DefaultMonitors() : std::move(monitors);
+    const bool marked = std::any_of(monitors_.begin(), monitors_.end(), [](const DisplayInfo& d) { return d.primary; });
+    if (!marked)
+        for (DisplayInfo& display : monitors_) display.primary = display.bounds.left == 0 && display.bounds.top == 0;
 }
 
 const HeadlessBackend::Window* HeadlessBackend::Find(HWND hwnd) const {
@@ -130,13 +135,13 @@ void HeadlessBackend::SetMouseCapture(HWND hwnd, bool captured) {
         capture_ = HWND();
 }
 
-void HeadlessBackend::SetCursorShape(HWND, CursorShape shape) { cursor_ = shape; }
+void HeadlessBackend::SetCursorKind(HWND, CursorKind shape) { cursor_ = shape; }
 
 void HeadlessBackend::SetCaptionArea(HWND hwnd, const Rect& caption) {
     if (Window* w = FindMutable(hwnd)) w->caption = caption;
 }
 
-std::vector<MonitorInfo> HeadlessBackend::GetMonitors() { return monitors_; }
+std::vector<DisplayInfo> HeadlessBackend::GetMonitors() { return monitors_; }
 
 void HeadlessBackend::SetTextInput(HWND hwnd, bool active, const Rect&) {
     if (Window* w = FindMutable(hwnd)) w->textInput = active;

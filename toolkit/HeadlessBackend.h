@@ -24,18 +24,19 @@ public:
         bool textInput = false;
     };
 
-    // One 1920 x 1080 monitor with a 40-pixel panel at the bottom, unless the test gives others.
+    // One 1920 x 1080 monitor with a 40-pixel panel at the bottom, unless the test gives others; in a
+    // list that marks no primary monitor, the one at 0,0 is.
     HeadlessBackend();
-    explicit HeadlessBackend(std::vector<MonitorInfo> monitors);
+    explicit HeadlessBackend(std::vector<DisplayInfo> monitors);
 
-    void SetMonitors(std::vector<MonitorInfo> monitors);
+    void SetMonitors(std::vector<DisplayInfo> monitors);
 
     // The record of a live native window, or nullptr.
     const Window* Find(HWND hwnd) const;
     std::size_t WindowCount() const { return windows_.size(); }
     HWND CaptureWindow() const { return capture_; }
     HWND FocusWindow() const { return focus_; }
-    CursorShape Cursor() const { return cursor_; }
+    CursorKind Cursor() const { return cursor_; }
     void ClearInvalidations();
 
     // Input as the user would give it, delivered at once to the window (points in window pixels).
@@ -62,19 +63,19 @@ public:
     void SetNativeFocus(HWND hwnd) override;
     void InvalidateNativeRect(HWND hwnd, const Rect& rect) override;
     void SetMouseCapture(HWND hwnd, bool captured) override;
-    void SetCursorShape(HWND hwnd, CursorShape shape) override;
+    void SetCursorKind(HWND hwnd, CursorKind shape) override;
     void SetCaptionArea(HWND hwnd, const Rect& caption) override;
-    std::vector<MonitorInfo> GetMonitors() override;
+    std::vector<DisplayInfo> GetMonitors() override;
     void SetTextInput(HWND hwnd, bool active, const Rect& caret) override;
 
 private:
     Window* FindMutable(HWND hwnd);
 
     std::map<std::uintptr_t, Window> windows_;
-    std::vector<MonitorInfo> monitors_;
+    std::vector<DisplayInfo> monitors_;
     HWND capture_;
     HWND focus_;
-    CursorShape cursor_ = CursorShape::Arrow;
+    CursorKind cursor_ = CursorKind::Arrow;
 };
 
 }  // namespace toolkit

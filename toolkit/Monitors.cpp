@@ -21,23 +21,25 @@ long long Distance(const Rect& r, Point p) {
 
 }  // namespace
 
-std::vector<MonitorInfo> GetMonitors() { return GetWindowBackend().GetMonitors(); }
+std::vector<DisplayInfo> GetMonitors() { return GetWindowBackend().GetMonitors(); }
 
-MonitorInfo PrimaryMonitor() {
-    const std::vector<MonitorInfo> monitors = GetMonitors();
+DisplayInfo PrimaryMonitor() {
+    const std::vector<DisplayInfo> monitors = GetMonitors();
     if (monitors.empty()) return {};
-    for (const MonitorInfo& m : monitors)
-        if (m.monitor.left == 0 && m.monitor.top == 0) return m;
+    for (const DisplayInfo& m : monitors)
+        if (m.primary) return m;
+    for (const DisplayInfo& m : monitors)
+        if (m.bounds.left == 0 && m.bounds.top == 0) return m;
     return monitors.front();
 }
 
-MonitorInfo MonitorFromRect(const Rect& rect) {
-    const std::vector<MonitorInfo> monitors = GetMonitors();
+DisplayInfo MonitorFromRect(const Rect& rect) {
+    const std::vector<DisplayInfo> monitors = GetMonitors();
     if (monitors.empty()) return {};
-    const MonitorInfo* best = nullptr;
+    const DisplayInfo* best = nullptr;
     long long bestArea = 0;
-    for (const MonitorInfo& m : monitors) {
-        const long long area = OverlapArea(m.monitor, rect);
+    for (const DisplayInfo& m : monitors) {
+        const long long area = OverlapArea(m.bounds, rect);
         if (area > bestArea) {
             best = &m;
             bestArea = area;
@@ -46,8 +48,8 @@ MonitorInfo MonitorFromRect(const Rect& rect) {
     if (best) return *best;
     const Point centre{rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
     long long nearest = std::numeric_limits<long long>::max();
-    for (const MonitorInfo& m : monitors) {
-        const long long d = Distance(m.monitor, centre);
+    for (const DisplayInfo& m : monitors) {
+        const long long d = Distance(m.bounds, centre);
         if (d < nearest) {
             best = &m;
             nearest = d;

@@ -104,7 +104,7 @@ bool CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 target = m_pHot;
             }
             if (!target) {
-                SetCursor(CursorShape::Arrow);
+                SetCursor(CursorKind::Arrow);
                 return false;
             }
             TEventUI cursor = MakeEvent(UIEVENT_SETCURSOR, target, point);

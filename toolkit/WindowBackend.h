@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "platform/WinTypes.h"
+#include "toolkit/Cursor.h"
+#include "toolkit/Display.h"
 #include "toolkit/Geometry.h"
 
 namespace toolkit {
@@ -43,14 +45,6 @@ enum class NativeWindowKind {
 };
 
 enum class NativeShowState { Hidden, Normal, Minimised, Maximised };
-
-enum class CursorShape { Arrow, Hand, SizeNS, SizeWE, SizeAll };
-
-struct MonitorInfo {
-    Rect monitor;  // the whole monitor in virtual-screen pixels
-    Rect work;     // the part that windows may use (no task bars or panels)
-    friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
-};
 
 struct NativeWindowSpec {
     NativeWindowKind kind = NativeWindowKind::Overlapped;
@@ -87,16 +81,15 @@ public:
 
     // While set, pointer events reach this window wherever the pointer is.
     virtual void SetMouseCapture(HWND hwnd, bool captured) = 0;
-    virtual void SetCursorShape(HWND hwnd, CursorShape shape) = 0;
+    virtual void SetCursorKind(HWND hwnd, CursorKind shape) = 0;
 
     // Where the window's caption lies (window pixels; empty: none). A press there drags the window
     // when IsCaptionDragPoint(hwnd, point) says so: controls inside the caption, such as the close
     // button, take their own presses. After a drag the backend sends WM_MOVE.
     virtual void SetCaptionArea(HWND hwnd, const Rect& caption) = 0;
 
-    // The monitors in the window system's order; the one whose top-left corner is 0,0 is the primary.
-    // Never empty.
-    virtual std::vector<MonitorInfo> GetMonitors() = 0;
+    // The monitors in the window system's order; the primary one (at 0,0) is marked. Never empty.
+    virtual std::vector<DisplayInfo> GetMonitors() = 0;
 
     // Text input with an input method is wanted while an edit has the focus; caret is where the
     // composition window should appear (window pixels).

@@ -1,4 +1,4 @@
-// Window styles, show commands, input codes and the toolkit's own message ids, with the window
+// Window styles, show commands, mouse and modifier bits and the toolkit's own message ids, with the window
 // system's values, and the packing of points into message parameters.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include "platform/WinTypes.h"
 #include "toolkit/Geometry.h"
+#include "toolkit/InputEvent.h"
 
 namespace toolkit {
 
@@ -64,23 +65,6 @@ inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_ALT = 0x0020;
-
-// Key codes.
-inline constexpr WPARAM VK_BACK = 0x08;
-inline constexpr WPARAM VK_TAB = 0x09;
-inline constexpr WPARAM VK_RETURN = 0x0D;
-inline constexpr WPARAM VK_SHIFT = 0x10;
-inline constexpr WPARAM VK_CONTROL = 0x11;
-inline constexpr WPARAM VK_ESCAPE = 0x1B;
-inline constexpr WPARAM VK_SPACE = 0x20;
-inline constexpr WPARAM VK_END = 0x23;
-inline constexpr WPARAM VK_HOME = 0x24;
-inline constexpr WPARAM VK_LEFT = 0x25;
-inline constexpr WPARAM VK_UP = 0x26;
-inline constexpr WPARAM VK_RIGHT = 0x27;
-inline constexpr WPARAM VK_DOWN = 0x28;
-inline constexpr WPARAM VK_DELETE = 0x2E;
-inline constexpr WPARAM VK_F1 = 0x70;
 
 // The limits a window may be given when it is maximised or sized (WM_GETMINMAXINFO, lParam points to it).
 struct MINMAXINFO {

@@ -1,17 +1,37 @@
 #include "ui/mirsel.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "devicelink/Log.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "simulator/SimulatedDevice.h"
+
+namespace {
+
+// KORVANE_DEVICE=simulated runs the program against the simulated device instead of hidapi's. Chosen
+// once, before anything opens a device.
+std::unique_ptr<simulator::SimulatedDevice> ChooseHidBackend() {
+    const char* device = std::getenv("KORVANE_DEVICE");
+    if (!device || std::strcmp(device, "simulated") != 0) return nullptr;
+    auto simulated = std::make_unique<simulator::SimulatedDevice>();
+    platform::SetHidBackend(simulated.get());
+    return simulated;
+}
+
+}  // namespace
 
 int WinMain() {
     platform::InitProcessLocale();
+    const std::unique_ptr<simulator::SimulatedDevice> simulatedDevice = ChooseHidBackend();
     const std::string cwd = platform::CurrentDirectory();
     if (platform::FileExists(platform::JoinPath(cwd, "savelog.ini")))
         InitConsoleWindow(platform::Utf8ToWide(platform::JoinPath(cwd, "save.log")).c_str());
 
     std::fputs("korvane-dsp: this build has no windows yet; it only opens its log and exits.\n", stderr);
+    platform::SetHidBackend(nullptr);
     return 0;
 }

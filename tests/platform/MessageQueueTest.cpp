@@ -18,7 +18,7 @@ constexpr UINT kMsgRecord = WM_USER + 1;
 constexpr UINT kMsgStop = WM_USER + 2;
 
 // A window that records what it receives and can run a hook per message.
-class RecordingWindow : public platform::MessageHandler {
+class RecordingWindow final : public platform::MessageHandler {
 public:
     struct Received {
         UINT message;

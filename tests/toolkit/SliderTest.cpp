@@ -184,7 +184,7 @@ TEST_F(SliderTest, HoverOverTheThumbIsHotAndLeavingClearsIt) {
     horizontal->SetValue(50);
     HeadlessBackend::MouseMove(window.GetHWND(), {100, 10});
     EXPECT_TRUE(horizontal->IsHot());
-    EXPECT_EQ(backend.Cursor(), toolkit::CursorShape::Hand);
+    EXPECT_EQ(backend.Cursor(), toolkit::CursorKind::Hand);
     HeadlessBackend::MouseMove(window.GetHWND(), {20, 10});
     EXPECT_FALSE(horizontal->IsHot());
     HeadlessBackend::MouseMove(window.GetHWND(), {100, 10});

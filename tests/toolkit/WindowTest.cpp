@@ -9,7 +9,7 @@
 namespace {
 
 using toolkit::HeadlessBackend;
-using toolkit::MonitorInfo;
+using toolkit::DisplayInfo;
 using toolkit::Rect;
 using toolkit_test::Layout;
 using toolkit_test::TestWindow;
@@ -17,7 +17,7 @@ using toolkit_test::TestWindow;
 constexpr UINT WM_RUN = WM_USER + 100;
 
 // Two monitors: a 1366 x 768 primary and a 2560 x 1440 one to its right, each with a 40-pixel panel.
-const std::vector<MonitorInfo> kMonitors = {
+const std::vector<DisplayInfo> kMonitors = {
     {{0, 0, 1366, 768}, {0, 0, 1366, 728}},
     {{1366, 0, 3926, 1440}, {1366, 0, 3926, 1400}},
 };

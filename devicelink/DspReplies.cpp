@@ -1,0 +1,4 @@
+// Group 1 replies.
+#include "devicelink/McuLink.h"
+
+void McuLink::ParseDspReply(BYTE, const BYTE*) {}

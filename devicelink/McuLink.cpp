@@ -1,0 +1,126 @@
+#include "devicelink/McuLink.h"
+
+#include <cstdio>
+
+#include "devicelink/CommandPayload.h"
+#include "devicelink/Log.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr std::size_t kStringCapacity = 255;
+constexpr int kMostUnreadableStrings = 2;  // three unreadable strings of four: the device did not answer
+
+}  // namespace
+
+std::string WideToAnsiString(const wchar_t* text) { return platform::WideToCodePage(text ? text : L""); }
+
+McuLink::McuLink(const LinkTimings& linkTimings) : timings(linkTimings), cmdThread(McuCmdThread, this) {}
+
+McuLink::~McuLink() {
+    running.store(0);
+    cmdThread.Join();
+    platform::HidClose(mHidHandle.exchange(nullptr));  // the owner closes first; a handle left open is not leaked
+}
+
+void McuLink::OpenHIDDevice() {
+    if (IsHidOpen()) return;
+    if (platform::HidInit() != 0) return;
+    platform::HidDevice* device = platform::HidOpen(HID_VENDOR_ID, HID_PRODUCT_ID);
+    if (!device) {
+        LogPrintW(L"unable to open device\n");
+        return;
+    }
+
+    int failures = 0;
+    wchar_t text[kStringCapacity];
+    text[0] = L'\0';
+    if (platform::HidGetManufacturerString(device, text, kStringCapacity) < 0) {
+        LogPrintW(L"Unable to read manufacturer string\n");
+        ++failures;
+    }
+    ConsolePrintW(L"Manufacturer String: %ls\n", text);
+
+    text[0] = L'\0';
+    if (platform::HidGetProductString(device, text, kStringCapacity) < 0) {
+        LogPrintW(L"Unable to read product string\n");
+        ++failures;
+    }
+    LogPrintW(L"Product String: %ls\n", text);
+
+    text[0] = L'\0';
+    if (platform::HidGetSerialNumberString(device, text, kStringCapacity) < 0) {
+        LogPrintW(L"Unable to read serial number string\n");
+        ++failures;
+    }
+    LogPrintW(L"Serial Number String: (%d) %ls", static_cast<int>(text[0]), text);
+    LogPrintW(L"\n");
+
+    text[0] = L'\0';
+    if (platform::HidGetIndexedString(device, 1, text, kStringCapacity) < 0) {
+        LogPrintW(L"Unable to read indexed string 1\n");
+        ++failures;
+    }
+    LogPrintW(L"Indexed String 1: %ls\n", text);
+
+    if (failures > kMostUnreadableStrings) {
+        LogPrintW(L"read HID info error, unable open device correctly\n");
+        platform::HidClose(device);
+        return;
+    }
+    platform::HidSetNonblocking(device, 1);
+
+    std::lock_guard lock(exchangeLock);
+    if (mHidHandle.load()) {
+        platform::HidClose(device);  // another thread opened it meanwhile
+        return;
+    }
+    mHidHandle.store(device);
+}
+
+void McuLink::CloseHIDDevice(bool sayGoodbye) {
+    if (!IsHidOpen()) return;
+    if (sayGoodbye) PC_Connect(0);
+    std::lock_guard lock(exchangeLock);
+    platform::HidDevice* device = mHidHandle.exchange(nullptr);
+    if (!device) return;  // another closer came first
+    platform::HidClose(device);
+    writing.store(0);
+    LogPrintW(L"CloseHIDDevice!\n");
+}
+
+void McuLink::SetDeviceInfo(BYTE model, int outputs, int inputs, int hundredths) {
+    deviceModelByte.store(model);
+    outputCount.store(outputs);
+    inputCount.store(inputs);
+    trimHundredths.store(hundredths);
+}
+
+void McuLink::PrintTimestamp() {
+    const platform::LocalTime now = platform::GetLocalTime();
+    {
+        std::lock_guard lock(timeStampLock);
+        timeStamp = now;
+    }
+    LogPrintW(L"%d.%02d.%02d %02d:%d:%d:%d\n", now.year, now.month, now.day, now.hour, now.minute, now.second,
+              now.milliseconds);
+}
+
+bool McuLink::Exchange(BYTE mcmd, BYTE subcmd, BYTE optype, const CommandPayload& payload,
+                       std::optional<unsigned> timeoutMs) {
+    std::lock_guard lock(exchangeLock);
+    const bool written = SendCtrlCommand(mcmd, subcmd, optype, payload.data(), payload.size());
+    if (!timeoutMs) return written;
+    return ReadHIDData(readBuffer.data(), *timeoutMs);
+}
+
+void McuLink::SendOrQueue(BYTE mcmd, BYTE subcmd, BYTE optype, CommandPayload&& payload, BYTE syncMode) {
+    if (syncMode) {
+        Exchange(mcmd, subcmd, optype, payload, timings.replyTimeoutMs);
+        return;
+    }
+    if (!queueEnabled.load()) return;
+    McuCommand command{mcmd, subcmd, optype, nullptr, payload.size()};
+    command.cmd_data = payload.Release();
+    queue.Enqueue(std::move(command));  // on failure the command is lost, and freed
+}

@@ -1,0 +1,79 @@
+// Lays out and draws text with pango. It keeps its pango context, one font description per distinct
+// font and the most recently used layouts, so repainting unchanged texts costs no shaping. One per UI
+// thread (pango's default font map is per thread); not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/Font.h"
+#include "toolkit/Geometry.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontDescription PangoFontDescription;
+
+namespace toolkit {
+
+class TextRenderer {
+public:
+    // Families tried after a font's own face, so that Chinese text always finds its glyphs.
+    static constexpr const char* kFallbackFamilies = "WenQuanYi Micro Hei,DejaVu Sans,sans-serif";
+
+    explicit TextRenderer(std::size_t layoutCacheSize = 1024);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Draws text inside rect (and clipped to it) with the DT_ flags of toolkit/TextFlags.h.
+    void Draw(cairo_t* cr, const FontSpec& font, std::wstring_view text, const Rect& rect, ARGB colour,
+              std::uint32_t flags);
+
+    // The size the text takes when drawn with these flags in a rectangle `width` pixels wide (the width
+    // matters only for word breaks and ellipses).
+    Size Measure(const FontSpec& font, std::wstring_view text, int width, std::uint32_t flags);
+
+    std::size_t CachedLayouts() const { return lru_.size(); }
+
+private:
+    struct LayoutKey {
+        int fontId;
+        std::wstring text;
+        int width;   // -1 when the layout does not depend on it
+        int height;  // -1 likewise
+        std::uint32_t flags;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+    struct LayoutKeyHash {
+        std::size_t operator()(const LayoutKey& key) const;
+    };
+    struct GObjectUnref {
+        void operator()(void* object) const;
+    };
+    struct FontDescriptionFree {
+        void operator()(PangoFontDescription* description) const;
+    };
+    struct CachedLayout {
+        LayoutKey key;
+        std::unique_ptr<PangoLayout, GObjectUnref> layout;
+        int logicalX, logicalY, logicalWidth, logicalHeight;
+    };
+
+    int FontId(const FontSpec& font);
+    const CachedLayout& Layout(const FontSpec& font, std::wstring_view text, int width, int height,
+                               std::uint32_t flags);
+
+    std::unique_ptr<PangoContext, GObjectUnref> context_;
+    std::vector<std::pair<FontSpec, std::unique_ptr<PangoFontDescription, FontDescriptionFree>>> fonts_;
+    std::size_t capacity_;
+    std::list<CachedLayout> lru_;  // most recently used first
+    std::unordered_map<LayoutKey, std::list<CachedLayout>::iterator, LayoutKeyHash> index_;
+};
+
+}  // namespace toolkit

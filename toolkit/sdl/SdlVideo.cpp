@@ -1,0 +1,27 @@
+#include "toolkit/sdl/SdlVideo.h"
+
+#include <SDL.h>
+
+#include "platform/DebugTrace.h"
+
+namespace toolkit::sdl {
+
+namespace {
+
+bool InitVideo() {
+    // A click that activates a window also reaches what it clicks, as users of this kind of tool expect.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo() : ok_(InitVideo()) {
+    if (!ok_) platform::DebugTrace("SDL video: %s\n", SDL_GetError());
+}
+
+SdlVideo::~SdlVideo() {
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace toolkit::sdl
