@@ -117,7 +117,9 @@ HWND CWindowWnd::Create(HWND parent, std::wstring_view title, DWORD style, DWORD
     spec.resizable = (style & WS_THICKFRAME) != 0;
     spec.maximisable = (style & WS_MAXIMIZEBOX) != 0;
     if (!GetWindowBackend().CreateNativeWindow(m_hWnd, spec)) {
+        const HWND failed = m_hWnd;
         DetachNativeWindow();
+        OnWindowDestroyed(failed);
         return HWND();
     }
     if (!m_bEnabled) GetWindowBackend().SetNativeEnabled(m_hWnd, false);

@@ -30,15 +30,17 @@ void WindowImplBase::OnClick(TNotifyUI& msg) {
         SendMessage(WM_SYSCOMMAND, SC_RESTORE);
 }
 
-const NotifyMap* WindowImplBase::BaseNotifyMap() {
-    static constexpr NotifyMapEntry entries[] = {
-        {L"click", L"", &NotifyThunk<WindowImplBase, &WindowImplBase::OnClick>},
-    };
-    static constexpr NotifyMap map{nullptr, entries};
-    return &map;
-}
+namespace {
 
-const NotifyMap* WindowImplBase::GetNotifyMap() const { return BaseNotifyMap(); }
+constexpr NotifyMapEntry kBaseEntries[] = {
+    {L"click", L"", &NotifyThunk<WindowImplBase, &WindowImplBase::OnClick>},
+};
+
+}  // namespace
+
+constinit const NotifyMap WindowImplBase::kBaseNotifyMap{nullptr, kBaseEntries};
+
+const NotifyMap* WindowImplBase::GetNotifyMap() const { return &kBaseNotifyMap; }
 
 CControlUI* WindowImplBase::CreateControl(std::wstring_view) { return nullptr; }
 

@@ -39,8 +39,9 @@ public:
     void Notify(TNotifyUI& msg) override;
     virtual void OnClick(TNotifyUI& msg);
     const NotifyMap* GetNotifyMap() const override;
-    // The base class's map, for a derived map to link to.
-    static const NotifyMap* BaseNotifyMap();
+    // The base class's map, for a derived map to link to; constant-initialised, so it is there before
+    // any window.
+    static const NotifyMap kBaseNotifyMap;
 
     CControlUI* CreateControl(std::wstring_view className) override;
     // A language key the current table lacks; no value shows the text as written.

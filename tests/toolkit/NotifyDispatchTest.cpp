@@ -32,7 +32,7 @@ public:
             {L"click", L"special", &NotifyThunk<MappedWindow, &MappedWindow::OnNeverReached>},
             {L"selectchanged", L"", &NotifyThunk<MappedWindow, &MappedWindow::OnSelect>},
         };
-        static const NotifyMap map{toolkit::WindowImplBase::BaseNotifyMap(), entries};
+        static constexpr NotifyMap map{&toolkit::WindowImplBase::kBaseNotifyMap, entries};
         return &map;
     }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using toolkit::HeadlessBackend;
 using toolkit::DisplayInfo;
+using toolkit::HeadlessBackend;
 using toolkit::Rect;
 using toolkit_test::Layout;
 using toolkit_test::TestWindow;
