@@ -1,7 +1,7 @@
 #include "toolkit/CPaintManagerUI.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <optional>
 
 #include "platform/MessageQueue.h"
 #include "platform/Time.h"
@@ -104,6 +104,7 @@ void CPaintManagerUI::SendNotify(CControlUI* control, std::wstring_view type, WP
 
 void CPaintManagerUI::SendNotify(TNotifyUI& msg) {
     msg.dwTimestamp = static_cast<DWORD>(platform::TickCountMs());
+    msg.ptMouse = m_ptLastMousePos;
     if (msg.pSender) msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
     const auto self = Observe();
     // A notifier may remove notifiers or end the window; walk a copy and stop when the window is gone.
@@ -142,7 +143,8 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
     if (control == m_pFocus) return;
     if (control && (control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())) return;
     const auto self = Observe();
-    const auto target = control ? control->Observe() : LifeToken::Watch(LifeToken().Observe());
+    std::optional<LifeToken::Watch> target;
+    if (control) target = control->Observe();
     CControlUI* old = m_pFocus;
     if (old && m_pKillingFocus != old) {
         m_pKillingFocus = old;
@@ -155,7 +157,7 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
         m_pKillingFocus = nullptr;
         // The handler moved the focus itself, or the old holder went away: that stands.
         if (m_pFocus != old) return;
-        if (control && !target.Alive()) return;
+        if (target && !target->Alive()) return;
     }
     m_pFocus = control;
     if (!control) return;

@@ -161,6 +161,7 @@ private:
     CControlUI* m_pKillingFocus = nullptr;  // the holder while its "killfocus" runs
     CControlUI* m_pCaptured = nullptr;
     CControlUI* m_pHot = nullptr;
+    Point m_ptLastMousePos;  // where the pointer was last seen; notifications carry it
     std::vector<ControlTimer> m_timers;
     UINT_PTR m_nextTimerId;
     bool m_bUpdateNeeded = true;

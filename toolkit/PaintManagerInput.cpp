@@ -91,7 +91,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
 bool CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     UpdateLayout();
     const auto self = Observe();
-    const Point point = uMsg == WM_MOUSELEAVE ? Point{} : PointFromLParam(lParam);
+    const Point point = uMsg == WM_MOUSELEAVE ? m_ptLastMousePos : PointFromLParam(lParam);
+    m_ptLastMousePos = point;
     switch (uMsg) {
         case WM_MOUSELEAVE:
             if (!m_pCaptured) SetHot(nullptr, point);

@@ -94,6 +94,24 @@ TEST_F(NotifyDispatchTest, NotificationMatchingNothingHasNoEffect) {
     EXPECT_TRUE(platform::IsWindow(window.GetHWND()));
 }
 
+TEST_F(NotifyDispatchTest, NotificationCarriesItsSenderPointVirtualWindowAndParameters) {
+    std::vector<TNotifyUI> seen;
+    window.handlers[L"click"] = [&](TNotifyUI& msg) { seen.push_back(msg); };
+    window.handlers[L"custom"] = [&](TNotifyUI& msg) { seen.push_back(msg); };
+    const toolkit::Point inner = window.CentreOf(L"inner");
+    HeadlessBackend::Click(window.GetHWND(), inner);
+    window.GetPaintManager().SendNotify(window.Find(L"other"), L"custom", 5, -7);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].pSender, window.Find(L"inner"));
+    EXPECT_EQ(seen[0].sVirtualWnd, L"page");
+    EXPECT_EQ(seen[0].ptMouse, inner);
+    EXPECT_EQ(seen[1].sType, L"custom");
+    EXPECT_EQ(seen[1].sVirtualWnd, L"");
+    EXPECT_EQ(seen[1].wParam, 5u);
+    EXPECT_EQ(seen[1].lParam, -7);
+    EXPECT_GE(seen[1].dwTimestamp, seen[0].dwTimestamp);
+}
+
 class DefaultClickTest : public toolkit_test::ToolkitTest {};
 
 TEST_F(DefaultClickTest, BaseMapHandlesTheFrameButtons) {
@@ -114,12 +132,9 @@ TEST_F(DefaultClickTest, BaseMapHandlesTheFrameButtons) {
 
     window.ShowWindow(toolkit::SW_SHOWNORMAL);
     HeadlessBackend::Click(hwnd, window.CentreOf(L"closebtn"));
-    EXPECT_TRUE(platform::IsWindow(hwnd));  // the close is posted
-    UINT code = 99;
-    window.onDestroyed = [&](HWND) { code = 1; };
-    platform::DispatchPendingMessages();
+    EXPECT_TRUE(platform::IsWindow(hwnd));  // the close is posted; a modal run sees its code
+    EXPECT_EQ(window.ShowModal(), 1u);
     EXPECT_FALSE(platform::IsWindow(hwnd));
-    EXPECT_EQ(code, 1u);
 }
 
 }  // namespace
