@@ -1,31 +1,12 @@
 #include "toolkit/CWindowWnd.h"
 
-#include <algorithm>
-#include <cwctype>
-#include <map>
 #include <vector>
 
 #include "toolkit/Monitors.h"
+#include "toolkit/WindowList.h"
 
 namespace toolkit {
 namespace {
-
-// The program's windows. A modal run holds its owner disabled; the owner is enabled again only when
-// the last run that holds it ends.
-struct WindowTable {
-    struct OwnerHold {
-        int runs = 0;
-        bool wasEnabled = true;
-    };
-    std::vector<CWindowWnd*> windows;  // in creation order
-    HWND active;
-    std::map<std::uintptr_t, OwnerHold> holds;
-};
-
-WindowTable& Table() {
-    static WindowTable table;
-    return table;
-}
 
 bool IsInputMessage(UINT uMsg) {
     switch (uMsg) {
@@ -46,47 +27,13 @@ bool IsInputMessage(UINT uMsg) {
     }
 }
 
-bool TitleEquals(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-    return true;
-}
-
-void HoldOwner(HWND owner) {
-    CWindowWnd* window = CWindowWnd::FromHandle(owner);
-    if (!window) return;
-    WindowTable::OwnerHold& hold = Table().holds[owner.value()];
-    if (hold.runs++ == 0) {
-        hold.wasEnabled = window->IsWindowEnabled();
-        window->EnableWindow(false);
-    }
-}
-
-void ReleaseOwner(HWND owner) {
-    auto& holds = Table().holds;
-    const auto it = holds.find(owner.value());
-    if (it == holds.end() || --it->second.runs > 0) return;
-    const bool wasEnabled = it->second.wasEnabled;
-    holds.erase(it);
-    CWindowWnd* window = CWindowWnd::FromHandle(owner);
-    if (!window || !wasEnabled) return;
-    window->EnableWindow(true);
-    SetActiveWindow(owner);
-}
-
 }  // namespace
 
 CWindowWnd::CWindowWnd() = default;
 
 CWindowWnd::~CWindowWnd() { DetachNativeWindow(); }
 
-CWindowWnd* CWindowWnd::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    for (CWindowWnd* window : Table().windows)
-        if (window->m_hWnd == hwnd) return window;
-    return nullptr;
-}
+CWindowWnd* CWindowWnd::FromHandle(HWND hwnd) { return window_list::Find(hwnd); }
 
 HWND CWindowWnd::Create(HWND parent, std::wstring_view title, DWORD style, DWORD exStyle, int x, int y, int cx,
                         int cy) {
@@ -108,7 +55,7 @@ HWND CWindowWnd::Create(HWND parent, std::wstring_view title, DWORD style, DWORD
     m_rcRestore = m_rcWindow;
 
     m_hWnd = platform::RegisterWindow(*this);
-    Table().windows.push_back(this);
+    window_list::Add(this);
     NativeWindowSpec spec;
     spec.kind = (style & WS_POPUP) ? NativeWindowKind::PopupTool : NativeWindowKind::Overlapped;
     spec.owner = parent;
@@ -139,9 +86,7 @@ HWND CWindowWnd::Create(HWND parent, std::wstring_view title, DWORD style, DWORD
 void CWindowWnd::DetachNativeWindow() {
     const HWND hwnd = m_hWnd;
     if (!hwnd) return;
-    WindowTable& table = Table();
-    std::erase(table.windows, this);
-    if (table.active == hwnd) table.active = HWND();
+    window_list::Remove(this);
     GetWindowBackend().DestroyNativeWindow(hwnd);
     m_hWnd = HWND();
     m_state = NativeShowState::Hidden;
@@ -158,10 +103,7 @@ void CWindowWnd::DestroyWindow() {
     m_bDestroying = true;
     const auto self = ObserveWindow();
     // Windows it owns go first, as the window system does it.
-    std::vector<HWND> owned;
-    for (const CWindowWnd* window : Table().windows)
-        if (window->m_hOwner == hwnd) owned.push_back(window->m_hWnd);
-    for (const HWND handle : owned)
+    for (const HWND handle : window_list::OwnedBy(hwnd))
         if (CWindowWnd* window = FromHandle(handle)) window->DestroyWindow();
     if (!self.Alive()) return;
     SendMessage(WM_DESTROY);
@@ -180,7 +122,7 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
         if (m_state == NativeShowState::Hidden) return;
         m_state = NativeShowState::Hidden;
         GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
-        if (Table().active == m_hWnd) SetActiveWindow(HWND());
+        if (window_list::Active() == m_hWnd) SetActiveWindow(HWND());
         if (self.Alive()) SendMessage(WM_SHOWWINDOW, 0);
         return;
     }
@@ -204,7 +146,7 @@ void CWindowWnd::ShowWindow(int command) {
             const bool wasHidden = m_state == NativeShowState::Hidden;
             m_state = NativeShowState::Minimised;
             GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
-            if (Table().active == m_hWnd) SetActiveWindow(HWND());
+            if (window_list::Active() == m_hWnd) SetActiveWindow(HWND());
             if (wasHidden && m_hWnd) SendMessage(WM_SHOWWINDOW, 1);
             return;
         }
@@ -252,7 +194,7 @@ UINT CWindowWnd::ShowModal() {
     ModalRun run;
     m_pModal = &run;
     ShowWindow(true, true);
-    HoldOwner(owner);
+    window_list::HoldOwner(owner);
     platform::RunMessageLoop([hwnd] { return platform::IsWindow(hwnd); });
     // The object may be gone now; only the handle is used from here on.
     if (CWindowWnd* window = FromHandle(hwnd)) {
@@ -260,7 +202,7 @@ UINT CWindowWnd::ShowModal() {
         window->m_closeCode = 0;
         window->DestroyWindow();
     }
-    ReleaseOwner(owner);
+    window_list::ReleaseOwner(owner);
     return run.code;
 }
 
@@ -316,7 +258,7 @@ void CWindowWnd::EnableWindow(bool enable) {
     if (!m_hWnd || m_bEnabled == enable) return;
     m_bEnabled = enable;
     GetWindowBackend().SetNativeEnabled(m_hWnd, enable);
-    if (!enable && Table().active == m_hWnd) SetActiveWindow(HWND());
+    if (!enable && window_list::Active() == m_hWnd) SetActiveWindow(HWND());
     if (m_hWnd) SendMessage(WM_ENABLE, enable ? 1 : 0);
 }
 
@@ -350,11 +292,7 @@ bool CWindowWnd::PreTranslate(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     // A disabled window takes no input, whatever the backend still delivers.
     if (!m_bEnabled && IsInputMessage(uMsg)) return 0;
-    WindowTable& table = Table();
-    if (uMsg == WM_SETFOCUS)
-        table.active = m_hWnd;
-    else if (uMsg == WM_KILLFOCUS && table.active == m_hWnd)
-        table.active = HWND();
+    if (uMsg == WM_SETFOCUS || uMsg == WM_KILLFOCUS) window_list::NoteFocus(m_hWnd, uMsg == WM_SETFOCUS);
     const auto self = ObserveWindow();
     LRESULT result = 0;
     if (PreTranslate(uMsg, wParam, lParam, result) || !self.Alive()) return result;
@@ -391,70 +329,6 @@ LRESULT CWindowWnd::HandleWindowMessage(UINT uMsg, WPARAM wParam, LPARAM) {
         default:
             return 0;
     }
-}
-
-HWND FindWindowByTitle(std::wstring_view title) {
-    for (const CWindowWnd* window : Table().windows)
-        if (TitleEquals(window->GetWindowText(), title)) return window->GetHWND();
-    return HWND();
-}
-
-bool EndDialog(HWND hwnd, int code) {
-    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    if (!window) return false;
-    window->Close(static_cast<UINT>(code));
-    return true;
-}
-
-bool ShowWindow(HWND hwnd, int command) {
-    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    if (!window) return false;
-    window->ShowWindow(command);
-    return true;
-}
-
-bool EnableWindow(HWND hwnd, bool enable) {
-    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    if (!window) return false;
-    window->EnableWindow(enable);
-    return true;
-}
-
-bool IsWindowEnabled(HWND hwnd) {
-    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    return window && window->IsWindowEnabled();
-}
-
-Rect GetWindowRect(HWND hwnd) {
-    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    return window ? window->GetWindowRect() : Rect{};
-}
-
-bool MoveWindow(HWND hwnd, const Rect& rect) {
-    CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    if (!window) return false;
-    window->SetWindowRect(rect);
-    return true;
-}
-
-HWND GetActiveWindow() { return Table().active; }
-
-bool SetActiveWindow(HWND hwnd) {
-    WindowTable& table = Table();
-    const HWND old = table.active;
-    if (old == hwnd) return true;
-    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    if (hwnd && (!window || !window->IsWindowEnabled())) return false;
-    table.active = hwnd;
-    if (hwnd) GetWindowBackend().SetNativeFocus(hwnd);
-    if (old && platform::IsWindow(old)) platform::SendMessage(old, WM_KILLFOCUS, hwnd.value());
-    if (hwnd && table.active == hwnd && platform::IsWindow(hwnd)) platform::SendMessage(hwnd, WM_SETFOCUS, old.value());
-    return true;
-}
-
-bool IsCaptionDragPoint(HWND hwnd, Point point) {
-    const CWindowWnd* window = CWindowWnd::FromHandle(hwnd);
-    return window && window->IsCaptionDragPoint(point);
 }
 
 }  // namespace toolkit

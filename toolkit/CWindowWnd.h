@@ -17,6 +17,7 @@
 #include "toolkit/LifeToken.h"
 #include "toolkit/WindowBackend.h"
 #include "toolkit/WindowConstants.h"
+#include "toolkit/WindowList.h"
 
 namespace toolkit {
 
@@ -128,21 +129,5 @@ private:
     ModalRun* m_pModal = nullptr;
     LifeToken m_life;
 };
-
-// The windows of this program, by handle. UI thread only.
-
-// The first window (in creation order) whose title equals title, ignoring case; empty when none.
-HWND FindWindowByTitle(std::wstring_view title);
-// Ends a window as a dialog: closes it with the code.
-bool EndDialog(HWND hwnd, int code);
-bool ShowWindow(HWND hwnd, int command);
-bool EnableWindow(HWND hwnd, bool enable);
-bool IsWindowEnabled(HWND hwnd);
-Rect GetWindowRect(HWND hwnd);
-bool MoveWindow(HWND hwnd, const Rect& rect);
-// The window that has the keyboard focus among ours, or empty.
-HWND GetActiveWindow();
-// Gives a window of ours the keyboard focus: WM_KILLFOCUS to the one that had it, then WM_SETFOCUS.
-bool SetActiveWindow(HWND hwnd);
 
 }  // namespace toolkit

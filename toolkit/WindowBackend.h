@@ -102,7 +102,7 @@ public:
 void SetWindowBackend(WindowBackend* backend);
 WindowBackend& GetWindowBackend();
 
-// For the backend's caption hit test: whether a press at point (window pixels) starts a window drag.
-bool IsCaptionDragPoint(HWND hwnd, Point point);
+// For the backend's caption hit test (toolkit/WindowList.h): IsCaptionDragPoint(hwnd, point) says
+// whether a press at point (window pixels) starts a window drag.
 
 }  // namespace toolkit
