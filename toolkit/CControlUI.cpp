@@ -214,6 +214,7 @@ void CControlUI::DoPaint(Canvas&, const Rect&) {}
 void CControlUI::PaintBkColor(Canvas&) {}
 void CControlUI::PaintBkImage(Canvas&) {}
 void CControlUI::PaintStatusImage(Canvas&) {}
+void CControlUI::PaintForeColor(Canvas&) {}
 void CControlUI::PaintForeImage(Canvas&) {}
 void CControlUI::PaintText(Canvas&) {}
 void CControlUI::PaintBorder(Canvas&) {}

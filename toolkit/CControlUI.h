@@ -121,6 +121,7 @@ public:
     virtual void PaintBkColor(Canvas& canvas);
     virtual void PaintBkImage(Canvas& canvas);
     virtual void PaintStatusImage(Canvas& canvas);
+    virtual void PaintForeColor(Canvas& canvas);
     virtual void PaintForeImage(Canvas& canvas);
     virtual void PaintText(Canvas& canvas);
     virtual void PaintBorder(Canvas& canvas);

@@ -60,6 +60,8 @@ HWND CWindowWnd::Create(HWND parent, std::wstring_view title, DWORD style, DWORD
     spec.kind = (style & WS_POPUP) ? NativeWindowKind::PopupTool : NativeWindowKind::Overlapped;
     spec.owner = parent;
     spec.title = m_sTitle;
+    spec.className = GetNativeClassName();
+    spec.doubleClicks = (GetNativeClassStyle() & CS_DBLCLKS) != 0;
     spec.rect = m_rcWindow;
     spec.resizable = (style & WS_THICKFRAME) != 0;
     spec.maximisable = (style & WS_MAXIMIZEBOX) != 0;

@@ -38,6 +38,8 @@ TEST_F(WindowTest, MainWindowIsOverlappedAndDialogsArePopupsOwnedByTheirParent) 
     ASSERT_TRUE(native);
     EXPECT_EQ(native->spec.kind, toolkit::NativeWindowKind::Overlapped);
     EXPECT_EQ(native->spec.title, L"Korvane DSP Audio");
+    EXPECT_EQ(native->spec.className, L"TestWindow");
+    EXPECT_TRUE(native->spec.doubleClicks);
     EXPECT_EQ(native->state, toolkit::NativeShowState::Normal);
     EXPECT_TRUE(native->resizable && native->maximisable);
     main.SetStyle(main.GetStyle() & ~toolkit::WS_MAXIMIZEBOX & ~toolkit::WS_THICKFRAME);
