@@ -111,6 +111,8 @@ TEST_F(SkinArchiveTest, ImageVariantIsTakenAtItsScaleElsePlainImage) {
              {"img/knob@150.png", PngHeader(30, 15)},
              {"img/knob@200.png", PngHeader(40, 20)},
              {"img/plain.png", PngHeader(8, 8)},
+             {"img/small.png", PngHeader(10, 10)},
+             {"img/small@80.png", PngHeader(8, 8)},
              {"img/noext", PngHeader(2, 2)}});
     struct Case {
         int dpi;
@@ -119,10 +121,15 @@ TEST_F(SkinArchiveTest, ImageVariantIsTakenAtItsScaleElsePlainImage) {
         toolkit::Size size;
     };
     const Case cases[] = {
-        {96, L"img/knob.png", L"img/knob.png", {20, 10}},        {144, L"img/knob.png", L"img/knob@150.png", {30, 15}},
-        {192, L"img/knob.png", L"img/knob@200.png", {40, 20}},   {288, L"img/knob.png", L"img/knob.png", {20, 10}},
-        {77, L"img/knob.png", L"img/knob.png", {20, 10}},        {144, L"img/plain.png", L"img/plain.png", {8, 8}},
-        {144, L"img\\KNOB.png", L"img\\KNOB@150.png", {30, 15}}, {144, L"img/noext", L"img/noext", {2, 2}},
+        {96, L"img/knob.png", L"img/knob.png", {20, 10}},
+        {144, L"img/knob.png", L"img/knob@150.png", {30, 15}},
+        {192, L"img/knob.png", L"img/knob@200.png", {40, 20}},
+        {288, L"img/knob.png", L"img/knob.png", {20, 10}},
+        {77, L"img/knob.png", L"img/knob.png", {20, 10}},
+        {77, L"img/small.png", L"img/small@80.png", {8, 8}},
+        {144, L"img/plain.png", L"img/plain.png", {8, 8}},
+        {144, L"img\\KNOB.png", L"img\\KNOB@150.png", {30, 15}},
+        {144, L"img/noext", L"img/noext", {2, 2}},
         {144, L"img/missing.png", L"img/missing.png", {0, 0}},
     };
     for (const Case& c : cases) {
