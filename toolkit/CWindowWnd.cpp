@@ -139,6 +139,8 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
 
 void CWindowWnd::ShowWindow(int command) {
     if (!m_hWnd) return;
+    // Every message sent below may end this window; nothing is touched after one that did.
+    const auto self = ObserveWindow();
     switch (command) {
         case SW_HIDE:
             ShowWindow(false);
@@ -149,21 +151,20 @@ void CWindowWnd::ShowWindow(int command) {
             m_state = NativeShowState::Minimised;
             GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
             if (window_list::Active() == m_hWnd) SetActiveWindow(HWND());
-            if (wasHidden && m_hWnd) SendMessage(WM_SHOWWINDOW, 1);
+            if (wasHidden && self.Alive() && m_hWnd) SendMessage(WM_SHOWWINDOW, 1);
             return;
         }
-        case SW_SHOWMAXIMIZED: {
-            const auto self = ObserveWindow();
+        case SW_SHOWMAXIMIZED:
             ShowWindow(true, false);
             if (!self.Alive() || !m_hWnd) return;
             Maximise();
-            SetActiveWindow(m_hWnd);
+            if (self.Alive() && m_hWnd) SetActiveWindow(m_hWnd);
             return;
-        }
         case SW_SHOWNORMAL:
         case SW_RESTORE:
             if (m_state == NativeShowState::Maximised) ApplyRect(m_rcRestore);
-            if (m_state != NativeShowState::Hidden && m_hWnd) {
+            if (!self.Alive() || !m_hWnd) return;
+            if (m_state != NativeShowState::Hidden) {
                 m_state = NativeShowState::Normal;
                 GetWindowBackend().SetNativeShowState(m_hWnd, m_state);
             }
@@ -260,8 +261,9 @@ void CWindowWnd::EnableWindow(bool enable) {
     if (!m_hWnd || m_bEnabled == enable) return;
     m_bEnabled = enable;
     GetWindowBackend().SetNativeEnabled(m_hWnd, enable);
+    const auto self = ObserveWindow();
     if (!enable && window_list::Active() == m_hWnd) SetActiveWindow(HWND());
-    if (m_hWnd) SendMessage(WM_ENABLE, enable ? 1 : 0);
+    if (self.Alive() && m_hWnd) SendMessage(WM_ENABLE, enable ? 1 : 0);
 }
 
 void CWindowWnd::SetWindowText(std::wstring_view title) {

@@ -201,6 +201,23 @@ TEST_F(WindowTest, ShowStatesAndTheShowMessage) {
     EXPECT_EQ(window.GetWindowRect(), (Rect{10, 10, 410, 310}));
 }
 
+TEST_F(WindowTest, WindowThatEndsItselfOnLosingTheFocusCanBeMinimisedOrDisabled) {
+    // Like a popup that closes when it loses the focus: the state change ends the window midway.
+    for (const bool minimise : {true, false}) {
+        bool destroyed = false;
+        auto* window = new TestWindow(Layout(L""), true);
+        window->onDestroyed = [&](HWND) { destroyed = true; };
+        window->messageHandlers[WM_KILLFOCUS] = [window](WPARAM, LPARAM) { window->DestroyWindow(); };
+        ASSERT_TRUE(window->Create(HWND(), L"popup", toolkit::WS_POPUP, 0));
+        window->ShowWindow();
+        if (minimise)
+            window->ShowWindow(toolkit::SW_SHOWMINIMIZED);
+        else
+            window->EnableWindow(false);
+        EXPECT_TRUE(destroyed);
+    }
+}
+
 TEST_F(WindowTest, ControlThatDoesNotTakeTheMousePassesItToItsContainer) {
     TestWindow window(
         Layout(L"<HorizontalLayout name=\"box\" height=\"40\"><Label name=\"inner\" mouse=\"false\"/>"
