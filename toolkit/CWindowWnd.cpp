@@ -297,6 +297,15 @@ LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     // A disabled window takes no input, whatever the backend still delivers.
     if (!m_bEnabled && IsInputMessage(uMsg)) return 0;
     if (uMsg == WM_SETFOCUS || uMsg == WM_KILLFOCUS) window_list::NoteFocus(m_hWnd, uMsg == WM_SETFOCUS);
+    // The backend's reports of moves and sizes the user made; the toolkit's own changes agree already.
+    if (uMsg == WM_MOVE) {
+        const Point at = PointFromLParam(lParam);
+        m_rcWindow = {at.x, at.y, at.x + m_rcWindow.Width(), at.y + m_rcWindow.Height()};
+    } else if (uMsg == WM_SIZE) {
+        const Point size = PointFromLParam(lParam);
+        m_rcWindow.right = m_rcWindow.left + size.x;
+        m_rcWindow.bottom = m_rcWindow.top + size.y;
+    }
     const auto self = ObserveWindow();
     LRESULT result = 0;
     if (PreTranslate(uMsg, wParam, lParam, result) || !self.Alive()) return result;

@@ -9,16 +9,18 @@
 //
 // Messages a backend sends to a window, all in window pixels (the window's top-left corner is 0,0;
 // points outside the window are allowed and carry negative or large values):
-//   WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK (the second press of a double click,
-//   in place of WM_LBUTTONDOWN, for windows whose spec asks for double clicks), WM_RBUTTONDOWN, WM_RBUTTONUP: lParam =
-//   MakePointLParam(x, y), wParam = the MK_ button and modifier bits. While the window holds the mouse capture these
-//   arrive for every pointer position, also outside the window. WM_MOUSELEAVE: the pointer left the window (not sent
-//   while the window holds the capture). WM_MOUSEWHEEL: wParam = MakeWheelWParam(delta, MK_ bits), delta WHEEL_DELTA
-//   per notch, positive when turned away from the user; lParam = MakePointLParam(x, y) of the pointer. WM_KEYDOWN,
-//   WM_KEYUP: wParam = the VK_ key code, lParam = the MK_SHIFT, MK_CONTROL and MK_ALT bits. WM_CHAR: wParam = one
-//   Unicode code point of committed text (typed or from an input method). WM_IME_COMPOSITION: lParam = a const wchar_t*
-//   to the zero-terminated text an input method is composing (valid during the call); an empty text ends the
-//   composition. WM_MOVE: the user moved the window; lParam = MakePointLParam of its new top-left corner on screen.
+//   WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, and WM_LBUTTONDBLCLK in
+//   place of the second WM_LBUTTONDOWN of a double click when the window's spec asks for double
+//   clicks: lParam = MakePointLParam(x, y), wParam = the MK_ button and modifier bits. While the
+//   window holds the mouse capture these arrive for every pointer position, also outside the window.
+//   WM_MOUSELEAVE: the pointer left the window (not sent while the window holds the capture).
+//   WM_MOUSEWHEEL: wParam = MakeWheelWParam(delta, MK_ bits), delta WHEEL_DELTA per notch, positive
+//   when turned away from the user; lParam = MakePointLParam(x, y) of the pointer.
+//   WM_KEYDOWN, WM_KEYUP: wParam = the VK_ key code, lParam = the MK_SHIFT, MK_CONTROL and MK_ALT bits.
+//   WM_CHAR: wParam = one Unicode code point of committed text (typed or from an input method).
+//   WM_IME_COMPOSITION: lParam = a const wchar_t* to the zero-terminated text an input method is
+//   composing (valid during the call); an empty text ends the composition.
+//   WM_MOVE: the user moved the window; lParam = MakePointLParam of its new top-left corner on screen.
 //   WM_SIZE: the native window's size changed without the toolkit asking; lParam = MakePointLParam(cx, cy).
 //   WM_SETFOCUS, WM_KILLFOCUS: the keyboard focus came to or left the native window by the user's
 //   doing (another program, a click into another window); not sent for SetNativeFocus calls.

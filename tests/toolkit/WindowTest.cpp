@@ -183,6 +183,17 @@ TEST_F(WindowTest, CaptionDragsTheWindowExceptWhereAControlTakesClicks) {
     EXPECT_FALSE(toolkit::IsCaptionDragPoint(HWND(), {10, 10}));
 }
 
+TEST_F(WindowTest, MovesAndSizesTheUserMakesAreTakenOver) {
+    TestWindow window(Layout(L"<Control name=\"fill\"/>"));
+    ASSERT_TRUE(window.Create(HWND(), L"moved", toolkit::WS_OVERLAPPEDWINDOW, 0, 10, 10, 400, 300));
+    platform::SendMessage(window.GetHWND(), WM_MOVE, 0, toolkit::MakePointLParam(1500, -20));
+    EXPECT_EQ(window.GetWindowRect(), (Rect{1500, -20, 1900, 280}));
+    platform::SendMessage(window.GetHWND(), WM_SIZE, 0, toolkit::MakePointLParam(640, 480));
+    EXPECT_EQ(window.GetWindowRect(), (Rect{1500, -20, 2140, 460}));
+    window.GetPaintManager().UpdateLayout();
+    EXPECT_EQ(window.Find(L"fill")->GetPos(), (Rect{0, 0, 640, 480}));
+}
+
 TEST_F(WindowTest, ShowStatesAndTheShowMessage) {
     TestWindow window(Layout(L""));
     std::vector<WPARAM> shows;
