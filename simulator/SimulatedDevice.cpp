@@ -57,7 +57,16 @@ SimulatedDevice::~SimulatedDevice() = default;
 
 std::unique_ptr<platform::HidConnection> SimulatedDevice::Open(std::uint16_t vendorId, std::uint16_t productId) {
     std::lock_guard lock(mutex_);
-    if (vendorId != kVendorId || productId != kProductId || !plugged_) return nullptr;
+    if (vendorId != kVendorId || productId != kProductId) return nullptr;
+    if (!plugged_ && restarting_ && comeBackAfterFailedOpens_ >= 0) {
+        if (failedOpensSinceRestart_ >= comeBackAfterFailedOpens_) {
+            plugged_ = true;
+            restarting_ = false;
+        } else {
+            ++failedOpensSinceRestart_;
+        }
+    }
+    if (!plugged_) return nullptr;
     ++successfulOpens_;
     return std::make_unique<Connection>(*this, generation_);
 }
@@ -65,16 +74,40 @@ std::unique_ptr<platform::HidConnection> SimulatedDevice::Open(std::uint16_t ven
 void SimulatedDevice::Plug() {
     std::lock_guard lock(mutex_);
     plugged_ = true;
+    restarting_ = false;
 }
 
 void SimulatedDevice::Unplug() {
     {
         std::lock_guard lock(mutex_);
-        plugged_ = false;
-        ++generation_;
-        reports_.clear();
+        UnplugLocked();
     }
     reportsChanged_.notify_all();
+}
+
+void SimulatedDevice::UnplugLocked() {
+    plugged_ = false;
+    ++generation_;
+    reports_.clear();
+}
+
+// Under mutex_; readers are woken by the caller.
+void SimulatedDevice::Restart() {
+    UnplugLocked();
+    restarting_ = true;
+    failedOpensSinceRestart_ = 0;
+    ++restarts_;
+    reportsChanged_.notify_all();
+}
+
+void SimulatedDevice::SetComeBackAfterFailedOpens(int attempts) {
+    std::lock_guard lock(mutex_);
+    comeBackAfterFailedOpens_ = attempts;
+}
+
+int SimulatedDevice::Restarts() const {
+    std::lock_guard lock(mutex_);
+    return restarts_;
 }
 
 bool SimulatedDevice::IsPlugged() const {
@@ -145,13 +178,13 @@ void SimulatedDevice::QueueReport(Bytes bytes, Clock::time_point readyAt) {
     }
 }
 
-void SimulatedDevice::Queue(const Frame& reply, const Clock::time_point& written) {
+bool SimulatedDevice::Queue(const Frame& reply, const Clock::time_point& written) {
     ReplyShape shape;
     if (!shapes_.empty()) {
         shape = std::move(shapes_.front());
         shapes_.pop_front();
     }
-    if (shape.drop) return;
+    if (shape.drop) return false;
     Bytes frame = EncodeFrame(reply);
     if (shape.corruptChecksum) ++frame.back();
     Bytes content = shape.garbageBefore;
@@ -169,6 +202,7 @@ void SimulatedDevice::Queue(const Frame& reply, const Clock::time_point& written
     } else {
         QueueReport(std::move(content), readyAt);
     }
+    return true;
 }
 
 int SimulatedDevice::Write(unsigned generation, const std::uint8_t* data, std::size_t length) {
@@ -184,7 +218,16 @@ int SimulatedDevice::Write(unsigned generation, const std::uint8_t* data, std::s
             return static_cast<int>(length);
         }
         received_.push_back(*command);
-        for (const Frame& reply : protocol_.Handle(*command)) Queue(reply, now);
+        const Response response = protocol_.Handle(*command);
+        if (!response.problem.empty()) Violation("host sent " + response.problem);
+        bool queued = false;
+        for (const Frame& reply : response.frames) queued = Queue(reply, now) || queued;
+        if (response.restartAfterRead) {
+            if (queued)
+                reports_.back().restartWhenRead = true;
+            else
+                Restart();
+        }
     }
     reportsChanged_.notify_all();
     return static_cast<int>(length);
@@ -198,12 +241,17 @@ int SimulatedDevice::Read(unsigned generation, std::uint8_t* data, std::size_t l
         const auto now = Clock::now();
         if (!reports_.empty() && reports_.front().readyAt <= now) {
             const Bytes report = std::move(reports_.front().bytes);
+            const bool restart = reports_.front().restartWhenRead;
             reports_.pop_front();
             const std::size_t n = std::min(length, report.size());
             std::copy_n(report.begin(), n, data);
+            if (restart) Restart();
             return static_cast<int>(n);
         }
-        if (now >= deadline) return 0;
+        if (now >= deadline) {
+            ++timedOutReads_;
+            return 0;
+        }
         auto wakeAt = deadline;
         if (!reports_.empty()) wakeAt = std::min(wakeAt, reports_.front().readyAt);
         reportsChanged_.wait_until(lock, wakeAt);
