@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devicelink/CommandQueue.h"
 #include "devicelink/HexDump.h"
@@ -34,6 +35,15 @@ inline constexpr int UPG_SEND_BIN_DATA = 48;
 inline constexpr int UPG_WAITING_BIN_DATA_ACK = 49;
 inline constexpr int UPG_FINISH = 64;
 inline constexpr int UPG_ERROR = 80;
+
+// Upgrade targets.
+inline constexpr BYTE UPG_TARGET_DSP_FLASH = 1;
+inline constexpr BYTE UPG_TARGET_MCU = 2;
+inline constexpr BYTE UPG_TARGET_BOOTLOADER = 3;
+
+// UpgradeProcess results beyond the progress 0 to 100.
+inline constexpr BYTE UPGRADE_DONE = 101;
+inline constexpr BYTE UPGRADE_FAILED = 255;
 
 // The byte that makes length + mcmd + the first length - 1 bytes of frame sum to 0 modulo 256.
 BYTE CalcFrameChecksum(BYTE length, BYTE mcmd, const BYTE* frame);
@@ -212,6 +222,36 @@ public:
     bool Get_KTV_Bass_Gain();
     bool Get_KTV_Treble_Gain();
 
+    // Firmware image files: 0 accepted; 1 the file cannot be opened; 2 too large, too small or not valid;
+    // 3 no device open. The MCU and bootloader readers set the target and UPG_ENTER first; the DSP-flash
+    // reader sets them only once a device is open.
+    int MCUUpgBLParsingFile(const wchar_t* path);
+    int MCUUpgParsingFile(const wchar_t* path);
+    int ParseMcuUpgFile(const wchar_t* path);
+    int FlashUpgParsingFile(const wchar_t* path);
+    // A merged MCU and DSP-flash file: 0 accepted, 2 otherwise.
+    int ParseMergedUpgFile(const wchar_t* path);
+
+    // The upgrade engine, driven by one worker thread: UpgradeStart (0 started, else a failure code 1 to 4,
+    // 4 also while another upgrade runs), then UpgradeProcess without pause until it returns more than
+    // 100; AbortUpgrade when giving up before that. The caller disables the command queue first.
+    int UpgradeStart(const wchar_t* path);
+    BYTE UpgradeProcess();
+    void AbortUpgrade();
+    int StartMcuUpgrade();
+    int StartBootloaderUpgrade();
+    int StartFlashUpgrade();
+    int IsMcuUpgrade() const { return upgradeTarget.load() == UPG_TARGET_MCU; }
+    int IsBootloaderUpgrade() const { return upgradeTarget.load() == UPG_TARGET_BOOTLOADER; }
+
+    // Upgrade commands, written at once; the enter and start commands read their acknowledgement.
+    bool MCU_Enter_Upg_Mode();
+    bool MCU_Upg_Start_Ctrl();
+    bool BL_Enter_Upg_Mode();
+    bool BL_Upg_Start_Ctrl();
+    bool Flash_Upg_Start_Ctrl();
+    bool Flash_Upg_Data_Ctrl(std::uint32_t offset, BYTE length, const BYTE* data);
+
     // Reply windows: the main window's is set by SetMsgWnd, the others by the windows themselves.
     std::atomic<HWND> mainWnd{};
     std::atomic<HWND> sceneWnd{};
@@ -229,6 +269,10 @@ public:
     std::atomic<BYTE> handshakeOk{0};
     std::atomic<BYTE> bootloaderVersion{0};
     std::atomic<int> upgradeState{UPG_IDLE};
+    std::atomic<BYTE> upgradeTarget{0};
+    // 0 act on the state; 1 let one call pass, then read; 2 read at the next call; 3 a finish or error
+    // step has been taken.
+    std::atomic<std::uint16_t> ackWait{0};
 
     std::mutex exchangeLock;
     const LinkTimings timings;
@@ -259,6 +303,26 @@ private:
     void KtvSet(BYTE subcmd, int value, bool syncMode);
     bool KtvGet(BYTE subcmd);
 
+    // The readers and the engine's steps; with upgradeLock held.
+    int ReadMcuImageFile(const wchar_t* path);
+    int ReadUpgradeMcuImage(const wchar_t* path, BYTE target, const wchar_t* logLine);
+    int ReadFlashImageFile(const wchar_t* path);
+    int ReadMergedImageFile(const wchar_t* path);
+    int StartUpgrade(BYTE target);
+    BYTE SendNextMcuBlock();
+    BYTE SendNextFlashBlock();
+    void ReadBlockAcknowledgement();
+    BYTE Progress() const;
+    // Frees the images and ends the upgrade with state UPG_IDLE; returns code.
+    int EndUpgrade(int code);
+    // Waits until no queued command is waiting or being sent.
+    void WaitForIdleQueue() const;
+    void ResetRxRing();
+
+    // Upgrade acknowledgements, from the group 3 and group 2 decoders.
+    void OnMcuUpgradeAck(BYTE subcmd, BYTE status);
+    void OnFlashUpgradeAck(BYTE subcmd, BYTE status);
+
     // Group decoders' parts.
     void ParseIrcStatus(BYTE length, const BYTE* frame);
     void ParsePasswordReply(BYTE length, const BYTE* frame);
@@ -279,6 +343,24 @@ private:
     std::array<BYTE, FRAME_BUFFER_SIZE> frameBuffer{};
     int lastReadCount = 0;
     HexDump readDump;
+
+    // The upgrade block: the images and how far they have been sent. Lock order: upgradeLock, then
+    // exchangeLock; the decoders touch only the atomics above.
+    std::mutex upgradeLock;
+    std::atomic<bool> upgradeClaimed{false};
+    BYTE imageType = 0;
+    BYTE imageModel = 0;
+    std::vector<BYTE> mcuImage;
+    std::uint32_t mcuImageSize = 0;
+    std::uint32_t mcuBytesLeft = 0;
+    std::array<BYTE, 4> mcuHeader{};
+    std::vector<BYTE> dspImage;
+    std::uint32_t dspImageSize = 0;
+    std::uint32_t dspBytesSent = 0;
+    std::array<BYTE, 4> dspHeader{};
+    std::array<BYTE, 2> mergedHead{};
+
+    std::atomic<bool> commandInFlight{false};  // the worker has taken a command and not finished it
 
     std::mutex timeStampLock;  // guards timeStamp
     platform::LocalTime timeStamp;

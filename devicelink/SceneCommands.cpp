@@ -84,6 +84,11 @@ bool McuLink::Get_Cur_Scene() {
 void McuLink::ParseSceneReply(BYTE length, const BYTE* frame) {
     const FrameView f(length, frame);
     switch (f.sub()) {
+        case FLASH_UPG_START:
+        case FLASH_UPG_DATA:
+        case FLASH_UPG_FINISH:
+            if (f.op() == OP_ACK) OnFlashUpgradeAck(f.sub(), f.P(0));
+            return;
         case SCENE_SAVE:
             if (f.op() == OP_ACK && f.P(0) == ACK_READY)
                 platform::PostMessage(sceneWnd.load(), MSG_SCENE_VALUE, f.P(1), 0);

@@ -76,6 +76,16 @@ void McuLink::ParseMcuReply(BYTE length, const BYTE* frame) {
     const FrameView f(length, frame);
     const HWND main = mainWnd.load();
     switch (f.sub()) {
+        case MCU_UPG_ENTER:
+        case MCU_UPG_START:
+        case MCU_UPG_DATA:
+        case MCU_UPG_FINISH:
+        case BL_UPG_ENTER:
+        case BL_UPG_START:
+        case BL_UPG_DATA:
+        case BL_UPG_FINISH:
+            if (f.op() == OP_ACK) OnMcuUpgradeAck(f.sub(), f.P(0));
+            return;
         case MCU_HANDSHAKE:
             LogPrintW(L"\nMCU_HANDSHAKE\n");
             if (f.op() != OP_DATA) return;

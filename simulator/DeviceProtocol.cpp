@@ -161,6 +161,10 @@ void DeviceProtocol::HandleScene(const Frame& c, Response& r) {
             return;
         }
         default:
+            if (c.sub >= 0x03 && c.sub <= 0x05) {  // the DSP-flash upgrade
+                HandleUpgrade(c, r);
+                return;
+            }
             r.problem = "scene sub-command " + std::to_string(c.sub);
             return;
     }
@@ -211,7 +215,7 @@ void DeviceProtocol::HandleMcu(const Frame& c, Response& r) {
         case kMcuReboot: {
             PayloadReader in(c.payload, r, "MCU_Reboot_Ctrl");
             r.frames.push_back(Ack(c));
-            r.restartAfterRead = true;
+            r.restart = Response::Restart::AfterNextRead;
             return;
         }
         case kMcuFactoryDefault: {
@@ -232,6 +236,10 @@ void DeviceProtocol::HandleMcu(const Frame& c, Response& r) {
             return;
         }
         default:
+            if ((c.sub >= 0x01 && c.sub <= 0x04) || (c.sub >= 0xA0 && c.sub <= 0xA3)) {  // MCU, bootloader upgrade
+                HandleUpgrade(c, r);
+                return;
+            }
             r.problem = "system sub-command " + std::to_string(c.sub);
             return;
     }

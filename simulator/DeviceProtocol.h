@@ -23,9 +23,34 @@ struct Handshake {
 };
 
 struct Response {
-    std::vector<Frame> frames;      // in the order sent
-    std::string problem;            // what the host got wrong in the command, if anything
-    bool restartAfterRead = false;  // the device restarts once the host has read the last of them
+    enum class Restart { None, AfterNextRead, Now };
+    std::vector<Frame> frames;        // in the order sent
+    std::string problem;              // what the host got wrong in the command, if anything
+    Restart restart = Restart::None;  // the device restarts (unplugs itself) after the host's next read, or at once
+};
+
+// What arrived in the last upgrade.
+struct UpgradeReceived {
+    std::uint8_t group = 0;              // 3 MCU or bootloader, 2 DSP flash
+    std::vector<std::uint8_t> header;    // the start command's payload
+    std::vector<std::uint32_t> offsets;  // of the data blocks, in order
+    std::vector<std::uint8_t> image;     // the blocks put together
+    int finishes = 0;
+};
+
+// How the device goes through an upgrade, and what it has received.
+struct Upgrade {
+    // What it answers: an acknowledgement byte, or kNoAck for no answer at all.
+    static constexpr int kNoAck = -1;
+    int enterAck = kAckReady;
+    int startAck = kAckReady;
+    int notReadyBlock = -1;  // this data block (counted from 0) is answered NOT_READY, then READY unsolicited
+
+    // Checked when the finish command arrives, when set.
+    std::vector<std::uint8_t> expectedHeader;
+    std::vector<std::uint8_t> expectedPayload;
+
+    UpgradeReceived received;  // since the last start command
 };
 
 class DeviceProtocol {
@@ -36,6 +61,7 @@ public:
     DeviceState state;
     int inputCount = 6;    // inputs per source; above 8 an input mask takes two bytes
     int notReadyAcks = 0;  // so many acknowledgements of sets report NOT_READY from now on
+    Upgrade upgrade;
 
     int OutputCount() const { return handshake.model == 0x25 ? 6 : 8; }
 
@@ -44,6 +70,8 @@ private:
     void HandleScene(const Frame& command, Response& response);
     void HandleMcu(const Frame& command, Response& response);
     void HandleKtv(const Frame& command, Response& response);
+    void HandleUpgrade(const Frame& command, Response& response);
+    void CheckFinishedImage(Response& response);
 
     // The acknowledgement of a set: ready, or not ready while notReadyAcks lasts.
     Frame Ack(const Frame& command, std::vector<std::uint8_t> more = {});

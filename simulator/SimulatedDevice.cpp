@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 namespace simulator {
 
@@ -87,6 +88,7 @@ void SimulatedDevice::Unplug() {
 
 void SimulatedDevice::UnplugLocked() {
     plugged_ = false;
+    restartOnNextRead_ = false;
     ++generation_;
     reports_.clear();
 }
@@ -178,13 +180,13 @@ void SimulatedDevice::QueueReport(Bytes bytes, Clock::time_point readyAt) {
     }
 }
 
-bool SimulatedDevice::Queue(const Frame& reply, const Clock::time_point& written) {
+void SimulatedDevice::Queue(const Frame& reply, const Clock::time_point& written) {
     ReplyShape shape;
     if (!shapes_.empty()) {
         shape = std::move(shapes_.front());
         shapes_.pop_front();
     }
-    if (shape.drop) return false;
+    if (shape.drop) return;
     Bytes frame = EncodeFrame(reply);
     if (shape.corruptChecksum) ++frame.back();
     Bytes content = shape.garbageBefore;
@@ -202,7 +204,6 @@ bool SimulatedDevice::Queue(const Frame& reply, const Clock::time_point& written
     } else {
         QueueReport(std::move(content), readyAt);
     }
-    return true;
 }
 
 int SimulatedDevice::Write(unsigned generation, const std::uint8_t* data, std::size_t length) {
@@ -220,14 +221,12 @@ int SimulatedDevice::Write(unsigned generation, const std::uint8_t* data, std::s
         received_.push_back(*command);
         const Response response = protocol_.Handle(*command);
         if (!response.problem.empty()) Violation("host sent " + response.problem);
-        bool queued = false;
-        for (const Frame& reply : response.frames) queued = Queue(reply, now) || queued;
-        if (response.restartAfterRead) {
-            if (queued)
-                reports_.back().restartWhenRead = true;
-            else
-                Restart();
-        }
+        for (const Frame& reply : response.frames) Queue(reply, now);
+        if (response.restart == Response::Restart::Now ||
+            (response.restart == Response::Restart::AfterNextRead && reports_.empty()))
+            Restart();
+        else if (response.restart == Response::Restart::AfterNextRead)
+            restartOnNextRead_ = true;
     }
     reportsChanged_.notify_all();
     return static_cast<int>(length);
@@ -241,11 +240,10 @@ int SimulatedDevice::Read(unsigned generation, std::uint8_t* data, std::size_t l
         const auto now = Clock::now();
         if (!reports_.empty() && reports_.front().readyAt <= now) {
             const Bytes report = std::move(reports_.front().bytes);
-            const bool restart = reports_.front().restartWhenRead;
             reports_.pop_front();
             const std::size_t n = std::min(length, report.size());
             std::copy_n(report.begin(), n, data);
-            if (restart) Restart();
+            if (std::exchange(restartOnNextRead_, false)) Restart();
             return static_cast<int>(n);
         }
         if (now >= deadline) {

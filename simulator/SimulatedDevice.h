@@ -102,14 +102,12 @@ private:
     struct PendingReport {
         Bytes bytes;  // 64
         Clock::time_point readyAt;
-        bool restartWhenRead = false;
     };
 
     // Under mutex_.
     bool Usable(unsigned generation) const { return plugged_ && generation == generation_; }
     void Violation(std::string what);
-    // Returns whether anything was queued.
-    bool Queue(const Frame& reply, const Clock::time_point& written);
+    void Queue(const Frame& reply, const Clock::time_point& written);
     void QueueReport(Bytes bytes, Clock::time_point readyAt);
     void UnplugLocked();
     void Restart();
@@ -131,6 +129,7 @@ private:
     std::vector<std::string> violations_;
     int successfulOpens_ = 0;
     bool restarting_ = false;
+    bool restartOnNextRead_ = false;
     int failedOpensSinceRestart_ = 0;
     int comeBackAfterFailedOpens_ = 0;
     int restarts_ = 0;
