@@ -12,19 +12,22 @@
 
 class CommandPayload {
 public:
-    explicit CommandPayload(std::size_t capacity = 0)
-        : capacity_(capacity < MAX_PAYLOAD ? capacity : MAX_PAYLOAD),
+    // builder names the command in the refusal's log line.
+    explicit CommandPayload(const wchar_t* builder = L"", std::size_t capacity = 0)
+        : builder_(builder),
+          capacity_(capacity < MAX_PAYLOAD ? capacity : MAX_PAYLOAD),
           bytes_(capacity_ ? std::make_unique<BYTE[]>(capacity_) : nullptr) {}
 
-    CommandPayload& Put(BYTE value) {
-        if (wanted_ < capacity_) bytes_[wanted_] = value;
+    // The value's low byte.
+    CommandPayload& Put(int value) {
+        if (wanted_ < capacity_) bytes_[wanted_] = static_cast<BYTE>(value);
         ++wanted_;
         return *this;
     }
-    // Big-endian.
-    CommandPayload& Put16(std::uint16_t value) { return Put(static_cast<BYTE>(value >> 8)).Put(value & 0xFF); }
+    // The value's low 16 bits, big-endian.
+    CommandPayload& Put16(int value) { return Put(value >> 8).Put(value); }
     CommandPayload& Put32(std::uint32_t value) {
-        return Put16(static_cast<std::uint16_t>(value >> 16)).Put16(value & 0xFFFF);
+        return Put16(static_cast<int>(value >> 16)).Put16(static_cast<int>(value & 0xFFFF));
     }
     CommandPayload& PutBytes(const BYTE* data, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) Put(data[i]);
@@ -36,9 +39,11 @@ public:
     std::size_t wanted() const { return wanted_; }
     BYTE size() const { return static_cast<BYTE>(Fits() ? wanted_ : capacity_); }
     const BYTE* data() const { return bytes_.get(); }
+    const wchar_t* builder() const { return builder_; }
     std::unique_ptr<BYTE[]> Release() { return std::move(bytes_); }
 
 private:
+    const wchar_t* builder_;
     std::size_t capacity_;
     std::unique_ptr<BYTE[]> bytes_;
     std::size_t wanted_ = 0;

@@ -18,7 +18,9 @@ void McuCmdThread(McuLink* link) {
     LogPrintW(L"McuCmdThread start\n");
     while (link->running.load() == 1) {
         McuCommand command;
+        link->commandInFlight.store(true);  // before taking it, so that an idle queue is never misread
         if (!link->queue.TryDequeue(command)) {
+            link->commandInFlight.store(false);
             platform::SleepMs(kIdlePollMs);
             continue;
         }
@@ -28,6 +30,7 @@ void McuCmdThread(McuLink* link) {
         link->SendCtrlCommand(command.mcmd, command.subcmd, command.optype, command.cmd_data.get(), command.len);
         command.cmd_data.reset();
         link->ReadHIDData(link->readBuffer.data(), link->timings.replyTimeoutMs);
+        link->commandInFlight.store(false);
     }
     for (McuCommand command; link->queue.TryDequeue(command);) {
         McuLink::LogQueuedCommand(command);

@@ -106,15 +106,24 @@ void McuLink::PrintTimestamp() {
               now.milliseconds);
 }
 
+bool McuLink::Refused(const CommandPayload& payload) {
+    if (payload.Fits()) return false;
+    LogPrintW(L"%ls: payload of %d bytes does not fit, not sent\n", payload.builder(),
+              static_cast<int>(payload.wanted()));
+    return true;
+}
+
 bool McuLink::Exchange(BYTE mcmd, BYTE subcmd, BYTE optype, const CommandPayload& payload,
                        std::optional<unsigned> timeoutMs) {
+    if (Refused(payload)) return false;
     std::lock_guard lock(exchangeLock);
     const bool written = SendCtrlCommand(mcmd, subcmd, optype, payload.data(), payload.size());
     if (!timeoutMs) return written;
     return ReadHIDData(readBuffer.data(), *timeoutMs);
 }
 
-void McuLink::SendOrQueue(BYTE mcmd, BYTE subcmd, BYTE optype, CommandPayload&& payload, BYTE syncMode) {
+void McuLink::SendOrQueue(BYTE mcmd, BYTE subcmd, BYTE optype, CommandPayload&& payload, bool syncMode) {
+    if (Refused(payload)) return;
     if (syncMode) {
         Exchange(mcmd, subcmd, optype, payload, timings.replyTimeoutMs);
         return;

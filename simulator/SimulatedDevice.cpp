@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 namespace simulator {
 
@@ -57,7 +58,16 @@ SimulatedDevice::~SimulatedDevice() = default;
 
 std::unique_ptr<platform::HidConnection> SimulatedDevice::Open(std::uint16_t vendorId, std::uint16_t productId) {
     std::lock_guard lock(mutex_);
-    if (vendorId != kVendorId || productId != kProductId || !plugged_) return nullptr;
+    if (vendorId != kVendorId || productId != kProductId) return nullptr;
+    if (!plugged_ && restarting_ && comeBackAfterFailedOpens_ >= 0) {
+        if (failedOpensSinceRestart_ >= comeBackAfterFailedOpens_) {
+            plugged_ = true;
+            restarting_ = false;
+        } else {
+            ++failedOpensSinceRestart_;
+        }
+    }
+    if (!plugged_) return nullptr;
     ++successfulOpens_;
     return std::make_unique<Connection>(*this, generation_);
 }
@@ -65,16 +75,41 @@ std::unique_ptr<platform::HidConnection> SimulatedDevice::Open(std::uint16_t ven
 void SimulatedDevice::Plug() {
     std::lock_guard lock(mutex_);
     plugged_ = true;
+    restarting_ = false;
 }
 
 void SimulatedDevice::Unplug() {
     {
         std::lock_guard lock(mutex_);
-        plugged_ = false;
-        ++generation_;
-        reports_.clear();
+        UnplugLocked();
     }
     reportsChanged_.notify_all();
+}
+
+void SimulatedDevice::UnplugLocked() {
+    plugged_ = false;
+    restartOnNextRead_ = false;
+    ++generation_;
+    reports_.clear();
+}
+
+// Under mutex_; readers are woken by the caller.
+void SimulatedDevice::Restart() {
+    UnplugLocked();
+    restarting_ = true;
+    failedOpensSinceRestart_ = 0;
+    ++restarts_;
+    reportsChanged_.notify_all();
+}
+
+void SimulatedDevice::SetComeBackAfterFailedOpens(int attempts) {
+    std::lock_guard lock(mutex_);
+    comeBackAfterFailedOpens_ = attempts;
+}
+
+int SimulatedDevice::Restarts() const {
+    std::lock_guard lock(mutex_);
+    return restarts_;
 }
 
 bool SimulatedDevice::IsPlugged() const {
@@ -184,7 +219,14 @@ int SimulatedDevice::Write(unsigned generation, const std::uint8_t* data, std::s
             return static_cast<int>(length);
         }
         received_.push_back(*command);
-        for (const Frame& reply : protocol_.Handle(*command)) Queue(reply, now);
+        const Response response = protocol_.Handle(*command);
+        if (!response.problem.empty()) Violation("host sent " + response.problem);
+        for (const Frame& reply : response.frames) Queue(reply, now);
+        if (response.restart == Response::Restart::Now ||
+            (response.restart == Response::Restart::AfterNextRead && reports_.empty()))
+            Restart();
+        else if (response.restart == Response::Restart::AfterNextRead)
+            restartOnNextRead_ = true;
     }
     reportsChanged_.notify_all();
     return static_cast<int>(length);
@@ -201,9 +243,13 @@ int SimulatedDevice::Read(unsigned generation, std::uint8_t* data, std::size_t l
             reports_.pop_front();
             const std::size_t n = std::min(length, report.size());
             std::copy_n(report.begin(), n, data);
+            if (std::exchange(restartOnNextRead_, false)) Restart();
             return static_cast<int>(n);
         }
-        if (now >= deadline) return 0;
+        if (now >= deadline) {
+            ++timedOutReads_;
+            return 0;
+        }
         auto wakeAt = deadline;
         if (!reports_.empty()) wakeAt = std::min(wakeAt, reports_.front().readyAt);
         reportsChanged_.wait_until(lock, wakeAt);

@@ -62,6 +62,11 @@ public:
     void Unplug();
     bool IsPlugged() const;
 
+    // After a restart (the device unplugs itself, for example after a reboot command) it comes back when
+    // the host tries to open it, after this many failed attempts; -1: it never comes back.
+    void SetComeBackAfterFailedOpens(int attempts);
+    int Restarts() const;
+
     void SetUnreadableStrings(unsigned mask);
 
     // Each shape applies to one later reply frame, in the order given.
@@ -86,6 +91,7 @@ public:
     int SuccessfulOpens() const;
     int OpenHandles() const { return openHandles_.load(); }
     int ReadCalls() const { return readCalls_.load(); }
+    int TimedOutReads() const { return timedOutReads_.load(); }
     // Reads in progress on any handle.
     int ReadsInProgress() const { return readsInProgress_.load(); }
 
@@ -103,6 +109,8 @@ private:
     void Violation(std::string what);
     void Queue(const Frame& reply, const Clock::time_point& written);
     void QueueReport(Bytes bytes, Clock::time_point readyAt);
+    void UnplugLocked();
+    void Restart();
 
     int Write(unsigned generation, const std::uint8_t* data, std::size_t length);
     int Read(unsigned generation, std::uint8_t* data, std::size_t length, int milliseconds);
@@ -120,11 +128,17 @@ private:
     std::vector<Frame> received_;
     std::vector<std::string> violations_;
     int successfulOpens_ = 0;
+    bool restarting_ = false;
+    bool restartOnNextRead_ = false;
+    int failedOpensSinceRestart_ = 0;
+    int comeBackAfterFailedOpens_ = 0;
+    int restarts_ = 0;
     DeviceProtocol protocol_;
 
     std::atomic<int> readsInProgress_{0};
     std::atomic<int> openHandles_{0};
     std::atomic<int> readCalls_{0};
+    std::atomic<int> timedOutReads_{0};
 };
 
 // Installs a backend for the HID wrapper for its own lifetime.

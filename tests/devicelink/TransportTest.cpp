@@ -68,16 +68,21 @@ TEST_F(Transport, HandshakeIsWrittenAndItsReplyDecoded) {
     }
 }
 
+// A scene profile block carries its own length, so any payload size is a valid command.
 TEST_F(Transport, PayloadOf57BytesIsSentAnd58Refused) {
-    Bytes payload(58);
-    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<BYTE>(i + 1);
+    const auto profileBlock = [](BYTE length) {
+        Bytes payload = {1, 0x00, 0x00, length};
+        for (BYTE i = 0; i < length; ++i) payload.push_back(static_cast<BYTE>(i + 1));
+        return payload;
+    };
+    const Bytes tooLong = profileBlock(54);
+    const Bytes longest = profileBlock(53);
     std::lock_guard lock(link->exchangeLock);
-    EXPECT_FALSE(link->SendCtrlCommand(1, 0x33, 0xBB, payload.data(), 58));
+    EXPECT_FALSE(link->SendCtrlCommand(2, 0x0C, 0xBB, tooLong.data(), 58));
     EXPECT_THAT(sim.WrittenReports(), IsEmpty());
 
-    EXPECT_TRUE(link->SendCtrlCommand(1, 0x33, 0xBB, payload.data(), 57));
-    payload.resize(57);
-    EXPECT_THAT(sim.WrittenReports(), ElementsAre(OutputReport(1, 0x33, 0xBB, payload)));
+    EXPECT_TRUE(link->SendCtrlCommand(2, 0x0C, 0xBB, longest.data(), 57));
+    EXPECT_THAT(sim.WrittenReports(), ElementsAre(OutputReport(2, 0x0C, 0xBB, longest)));
 }
 
 TEST(FrameChecksum, MakesTheBytesFromTheLengthOnSumToZero) {

@@ -79,6 +79,42 @@ TEST_F(Device, RecordsMalformedReportsAsViolationsAndAnswersNothing) {
     EXPECT_EQ(sim.PendingReports(), 0u);
 }
 
+// The device checks each command against its layout; what does not fit is the host's fault.
+TEST_F(Device, ReportsCommandsThatBreakTheirLayout) {
+    struct Case {
+        const char* name;
+        Frame command;
+    };
+    const Case cases[] = {
+        {"a range set short of its values", {kGroupDsp, 0x09, kOpSet, {0, 0, 0, 2, 1, 1}}},
+        {"a one-value set with two", {kGroupDsp, 0x02, kOpSet, {1, 2}}},
+        {"an EQ band short of its gain", {kGroupDsp, 0x06, kOpSet, {0, 0, 0, 0, 0x03, 0xE8, 5, 8, 18}}},
+        {"a filter that is neither high- nor low-pass", {kGroupDsp, 0x05, kOpSet, {0, 0, 0, 3, 1, 0, 80, 0}}},
+        {"scene 11", {kGroupDsp, 0x0F, kOpGet, {11}}},
+        {"an unknown DSP sub-command", {kGroupDsp, 0x2A, kOpGet, {}}},
+        {"an unknown group", {4, 0x01, kOpSet, {}}},
+        {"an acknowledgement sent to the device", {kGroupDsp, 0x02, kOpAck, {0x0A}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = sim.Violations().size();
+        Write(Report(c.command));
+        EXPECT_EQ(sim.Violations().size(), before + 1);
+        for (auto [n, bytes] = Read(); n > 0; std::tie(n, bytes) = Read()) {
+        }
+    }
+}
+
+// Above eight inputs a mix mask takes two bytes.
+TEST_F(Device, KeepsMixMasksAsWideAsItsInputs) {
+    sim.WithProtocol([](DeviceProtocol& p) { p.inputCount = 12; });
+    Write(Report({kGroupDsp, 0x0B, kOpSet, {0, 4, 1, 1, 0x01, 0x23}}));
+    Read();
+    Write(Report({kGroupDsp, 0x0B, kOpGet, {0, 4, 1, 1}}));
+    EXPECT_EQ(Read().second, Padded(EncodeFrame({kGroupDsp, 0x0B, kOpData, {0, 4, 1, 1, 0x01, 0x23}})));
+    EXPECT_THAT(sim.Violations(), IsEmpty());
+}
+
 TEST_F(Device, ShapesItsReplies) {
     const Bytes frame = EncodeFrame({kGroupDsp, 0x02, kOpAck, {kAckReady}});
     struct Case {
