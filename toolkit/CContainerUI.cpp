@@ -84,20 +84,14 @@ void CContainerUI::PlaceFloat(CControlUI* child) const {
 void CContainerUI::SetPos(const Rect& rc, bool needInvalidate) {
     CControlUI::SetPos(rc, needInvalidate);
     const Rect inner = InnerRect();
-    for (const auto& item : m_items) {
-        CControlUI* child = item.get();
-        if (!child->IsOwnVisible()) continue;
-        if (child->IsFloat()) {
-            PlaceFloat(child);
-            continue;
-        }
+    PlaceChildren([&inner](CControlUI* child) {
         const Rect pad = child->GetPadding();
         Rect area{inner.left + pad.left, inner.top + pad.top, inner.right - pad.right, inner.bottom - pad.bottom};
         const Size size = child->EstimateSize({area.Width(), area.Height()});
         if (size.cx > 0) area.right = std::min(area.right, area.left + size.cx);
         if (size.cy > 0) area.bottom = std::min(area.bottom, area.top + size.cy);
         child->SetPos(area, false);
-    }
+    });
 }
 
 void CContainerUI::LayOutLine(bool vertical) {
@@ -126,13 +120,7 @@ void CContainerUI::LayOutLine(bool vertical) {
 
     int cursor = vertical ? inner.top : inner.left;
     int shared = 0;
-    for (const auto& item : m_items) {
-        CControlUI* child = item.get();
-        if (!child->IsOwnVisible()) continue;
-        if (child->IsFloat()) {
-            PlaceFloat(child);
-            continue;
-        }
+    PlaceChildren([&](CControlUI* child) {
         const Rect pad = child->GetPadding();
         const Size size = child->EstimateSize(available);
         int length = along(size);
@@ -158,7 +146,7 @@ void CContainerUI::LayOutLine(bool vertical) {
             cursor = rc.right + pad.right + GetChildPadding();
         }
         child->SetPos(rc, false);
-    }
+    });
 }
 
 void CContainerUI::SetAttribute(std::wstring_view name, std::wstring_view value) {

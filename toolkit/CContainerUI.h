@@ -42,6 +42,18 @@ protected:
     Rect InnerRect() const;
     // Places a floating child at its "pos" inside this container.
     void PlaceFloat(CControlUI* child) const;
+    // Visible children: floating ones go to their "pos", each other one to layOut.
+    template <class LayOut>
+    void PlaceChildren(LayOut&& layOut) {
+        for (const auto& item : m_items) {
+            CControlUI* child = item.get();
+            if (!child->IsOwnVisible()) continue;
+            if (child->IsFloat())
+                PlaceFloat(child);
+            else
+                layOut(child);
+        }
+    }
     // Stacks the visible children one after another (top to bottom or left to right) inside the inner
     // area: those with a size along the line keep it, the others share what is left equally (the last
     // one takes the remainder); across the line a child keeps its fixed size or fills the area.
