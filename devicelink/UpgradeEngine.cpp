@@ -225,10 +225,10 @@ void McuLink::ReadBlockAcknowledgement() {
     LogPrintW(L"data return from devices is:\n");
     for (int i = 0; i < lastReadCount; ++i) LogPrintW(L"%02X ", readBuffer[static_cast<std::size_t>(i)]);
     LogPrintW(L"\n\r");
-    std::uint16_t reading = READ;
-    ackWait.compare_exchange_strong(reading, ACT);  // a not-ready acknowledgement has set PASS instead
-    // A read without the block's acknowledgement: read again at the next call rather than stall.
-    if (ackWait.load() == ACT && upgradeState.load() == UPG_WAITING_BIN_DATA_ACK) ackWait.store(READ);
+    // The block acknowledged: act at the next call, also when a not-ready came first in the same report
+    // (nothing more is coming to read). Still unacknowledged: a not-ready has set PASS; after anything
+    // else the wait step stays at READ, so the next call reads again rather than stall.
+    if (upgradeState.load() != UPG_WAITING_BIN_DATA_ACK) ackWait.store(ACT);
 }
 
 // MCU and bootloader images go from the end to the start in blocks of 32 bytes (the short remainder

@@ -63,15 +63,28 @@ TEST(CommandQueueSegments, GrowByOneSegmentAndAreReusedOnceDrained) {
     }
 }
 
+// The tail wraps into a drained segment that lies before the front one in the ring; when that fills, the
+// new segment goes in right after it, still before the front, and the records keep their order.
 TEST(CommandQueueSegments, KeepOrderWhenASegmentIsInsertedBehindTheFront) {
-    CommandQueue queue(2);  // segments of 4, then 8, 16, ...
-    for (int i = 0; i < 3; ++i) queue.Enqueue(Numbered(i));
-    McuCommand first;
-    ASSERT_TRUE(queue.TryDequeue(first));
-    EXPECT_EQ(NumberOf(first), 0);
-    for (int i = 3; i < 40; ++i) queue.Enqueue(Numbered(i));  // wraps, then grows after the tail
-    EXPECT_THAT(Drain(queue), ElementsAreArray(Range(1, 40)));
-    EXPECT_GT(queue.SegmentCount(), 1u);
+    CommandQueue queue(2);  // a first segment of 4 slots: 3 records
+    int next = 0;
+    const auto enqueue = [&](int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(queue.Enqueue(Numbered(next++)));
+    };
+    const auto dequeue = [&](int count) {
+        std::vector<int> out;
+        for (McuCommand c; count-- > 0 && queue.TryDequeue(c);) out.push_back(NumberOf(c));
+        return out;
+    };
+    enqueue(10);  // 0-2 in the first segment, 3-9 in a second one of 8 slots, which is then full
+    EXPECT_EQ(queue.SegmentCount(), 2u);
+    EXPECT_THAT(dequeue(4), ElementsAreArray(Range(0, 4)));  // the first segment drained, the front in the second
+    enqueue(1);                                              // 10 fills the second segment's freed slot
+    enqueue(3);                                              // 11-13: the tail wraps into the first segment
+    EXPECT_EQ(queue.SegmentCount(), 2u);
+    enqueue(3);  // 14-16: a third segment between the first and the second
+    EXPECT_EQ(queue.SegmentCount(), 3u);
+    EXPECT_THAT(Drain(queue), ElementsAreArray(Range(4, 17)));
 }
 
 // The worker and the syncMode rule, against the device. Set_Power_Off_Time carries a 16-bit number,

@@ -136,11 +136,15 @@ TEST_F(Transport, WithoutADeviceWritesAndReadsFailAtOnce) {
     EXPECT_NE(text.find(L"mHidHandle is NULL\n"), std::wstring::npos);
 }
 
+// Like hidraw after an unplug, every read fails at once: the read is retried until its time-out, with a
+// pause between attempts rather than spinning with the exchange lock held.
 TEST_F(Transport, AnUnpluggedDeviceFailsTheWriteAndTheReadEndsAtItsTimeOut) {
     LogCapture log;
     sim.Unplug();
     EXPECT_FALSE(link->Hand_Connect());
     EXPECT_EQ(link->handshakeOk.load(), 0);
+    EXPECT_GT(sim.ReadCalls(), 1);
+    EXPECT_LE(sim.ReadCalls(), static_cast<int>(timings_.replyTimeoutMs));  // a millisecond at least between them
     EXPECT_NE(log.Text().find(L"Write HidDeviceObject = 1 errot = the simulated device is not plugged in\n"),
               std::wstring::npos);
 }

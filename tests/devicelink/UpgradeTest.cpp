@@ -32,10 +32,10 @@ protected:
         return WritePath(dir, name, image.Bytes());
     }
 
-    // UpgradeProcess until it returns more than 100.
-    std::vector<int> Run() {
+    // UpgradeProcess until it returns more than 100, or for so many calls.
+    std::vector<int> Run(int mostCalls = 100'000) {
         std::vector<int> values;
-        for (int calls = 0; calls < 100'000; ++calls) {
+        for (int calls = 0; calls < mostCalls; ++calls) {
             values.push_back(link->UpgradeProcess());
             if (values.back() > 100) break;
         }
@@ -135,6 +135,34 @@ TEST_F(Upgrades, ANotReadyBlockIsWrittenOnce) {
     EXPECT_THAT(Received().offsets, ElementsAre(32u, 0u));
 }
 
+// The first block's acknowledgement is dropped; the device sends it later, behind other reports.
+TEST_F(Upgrades, ABlockAcknowledgementIsReadPastWhatComesBeforeIt) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> reports;  // what the reads after the first block get, in order
+        std::vector<int> values;
+    };
+    const Bytes notReady = FrameBytes(3, 0x03, 0xEE, {0x60});
+    const Bytes ready = FrameBytes(3, 0x03, 0xEE, {0x0A});
+    const Case cases[] = {
+        {"an unrelated report, then the acknowledgement",
+         {FrameBytes(3, 0x60, 0xDD, {}), ready},
+         {50, 50, 50, 50, 100, 100, 100, 100, 101}},
+        {"not ready and ready in one report", {Concat({notReady, ready})}, {50, 50, 50, 100, 100, 100, 100, 101}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(link->UpgradeStart(Image("MCU_UPG.BIN", 64).c_str()), 0);
+        sim.ShapeNextReply({.drop = true});
+        for (const Bytes& report : c.reports) sim.SendReport(report);
+        EXPECT_THAT(Run(20), ElementsAreArray(c.values));
+        EXPECT_THAT(Received().offsets, ElementsAre(32u, 0u));
+        link->AbortUpgrade();
+        link->CloseHIDDevice(false);  // the device restarts with its new firmware
+        link->OpenHIDDevice();
+    }
+}
+
 TEST_F(Upgrades, ABootloaderUpgradeKeepsTheConnection) {
     const std::wstring path = Image("BL_UPG.BIN", 40);
     ASSERT_EQ(link->UpgradeStart(path.c_str()), 0);
@@ -158,6 +186,8 @@ TEST_F(Upgrades, AfterARefusedHandshakeTheDeviceIsNotReopened) {
 }
 
 TEST_F(Upgrades, ADeviceBackAfterSomeAttemptsIsReopened) {
+    ASSERT_TRUE(link->Get_Bootloader_Version());
+    ASSERT_NE(link->bootloaderVersion.load(), 0);
     sim.SetComeBackAfterFailedOpens(4);
     const std::wstring path = Image("MCU_UPG.BIN", 64);
     EXPECT_EQ(link->UpgradeStart(path.c_str()), 0);
@@ -250,6 +280,7 @@ TEST_F(Upgrades, StartWaitsForTheCommandQueue) {
         link->DisableCmdQueue();
         upgrade = std::thread([&] { started = link->UpgradeStart(path.c_str()); });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(link->upgradeState.load(), UPG_IDLE);  // not even the image is read yet
     }
     upgrade.join();
     ASSERT_EQ(started.load(), 0);
