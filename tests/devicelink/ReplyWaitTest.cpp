@@ -10,15 +10,17 @@ namespace {
 LinkTimings DistinctWaits() {
     LinkTimings t = TestTimings();
     t.shortTimeoutMs = 50;
-    t.replyTimeoutMs = 400;
-    t.sceneTimeoutMs = 800;
-    t.factoryResetTimeoutMs = 1200;
+    t.replyTimeoutMs = 1000;
+    t.sceneTimeoutMs = 2000;
+    t.factoryResetTimeoutMs = 3000;
     return t;
 }
 
-constexpr unsigned kAfterShort = 250;   // beyond the short wait, within the reply wait
-constexpr unsigned kAfterReply = 600;   // beyond the reply wait, within the scene wait
-constexpr unsigned kAfterScene = 1000;  // beyond the scene wait, within the factory-reset wait
+// Half a second from each wait either way, so that a loaded machine (sanitizer runs in parallel) cannot
+// move a reply to the other side of a wait.
+constexpr unsigned kAfterShort = 500;   // beyond the short wait, within the reply wait
+constexpr unsigned kAfterReply = 1500;  // beyond the reply wait, within the scene wait
+constexpr unsigned kAfterScene = 2500;  // beyond the scene wait, within the factory-reset wait
 
 struct WaitCase {
     const char* name;
