@@ -101,7 +101,7 @@ TEST_F(Connection, ClosingSaysGoodbyeWhenAsked) {
 TEST_F(Connection, ClosingWaitsForTheExchangeInProgress) {
     link = std::make_unique<McuLink>(TestTimings(20'000));
     link->OpenHIDDevice();
-    sim.ShapeNextReply({.delayMs = 300});
+    sim.ShapeNextReply({.delayMs = 1000});
     std::atomic<bool> answered{false};
     std::thread exchange([&] { answered = link->Hand_Connect(); });
     ASSERT_TRUE(PumpUntil([&] { return sim.ReadsInProgress() == 1; }));

@@ -150,7 +150,7 @@ TEST_F(Device, ShapesItsReplies) {
 }
 
 TEST_F(Device, ADelayedReplyIsReadByALaterRead) {
-    sim.ShapeNextReply({.delayMs = 200});
+    sim.ShapeNextReply({.delayMs = 1000});
     Write(Report(kVolume));
     EXPECT_EQ(Read(10).first, 0);  // not yet
     EXPECT_EQ(sim.PendingReports(), 1u);
@@ -186,7 +186,7 @@ TEST_F(Device, AReadBlockedOnAnUnplugReturnsAtOnce) {
 
 // The wrapper's release waits in 1 ms sleeps until the read in progress has returned.
 TEST_F(Device, ClosingWaitsForTheReadInProgress) {
-    sim.ShapeNextReply({.delayMs = 150});
+    sim.ShapeNextReply({.delayMs = 1000});
     Write(Report(kVolume));
     std::atomic<int> result{0};
     std::thread reader([&] { result = Read(20'000).first; });
