@@ -2,7 +2,9 @@
 // computed coordinates to whole pixels, and the stroke of a curve's points as one poly-Bezier.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "toolkit/Canvas.h"
@@ -23,3 +25,20 @@ int RoundToPixel(double v);
 // longest run of whole segments from the start; when fewer than four points remain, nothing is drawn.
 void DrawCurveBeziers(toolkit::Canvas& canvas, const std::vector<toolkit::Point>& points, double penWidth,
                       toolkit::ARGB colour);
+
+// Takes n channels' curves (at most as many as the tables hold and the spans give) and their show
+// flags; every other channel is cleared and not shown. Returns the count taken, or -1 (nothing
+// changed) for n of 0 or less.
+template <class Points, std::size_t Channels, class Flag, class Shown>
+int CopyCurveChannels(std::span<const Points> freq, std::span<const Points> level, int n, std::span<const Flag> show,
+                      std::array<Shown, Channels>& shown, std::array<Points, Channels>& toFreq,
+                      std::array<Points, Channels>& toLevel) {
+    if (n <= 0) return -1;
+    const std::size_t count = std::min({static_cast<std::size_t>(n), Channels, freq.size(), level.size()});
+    for (std::size_t i = 0; i < Channels; ++i) shown[i] = i < count && i < show.size() && show[i] != 0;
+    toFreq = {};
+    toLevel = {};
+    std::copy_n(freq.begin(), count, toFreq.begin());
+    std::copy_n(level.begin(), count, toLevel.begin());
+    return static_cast<int>(count);
+}

@@ -8,6 +8,7 @@
 #include "platform/DebugTrace.h"
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "ui/controls/CurvePoints.h"
 
 using toolkit::Point;
 using toolkit::Rect;
@@ -18,21 +19,9 @@ bool InFrequencyRange(int freq) { return freq >= MIN_FREQ && freq <= MAX_FREQ; }
 
 }  // namespace
 
-UIEqualizer::UIEqualizer() {
-    m_uTextStyle = toolkit::DT_CENTER | toolkit::DT_VCENTER | toolkit::DT_SINGLELINE;
-    m_dwTextColor = 0xff444444;
-}
+UIEqualizer::UIEqualizer() { m_uTextStyle = toolkit::DT_CENTER | toolkit::DT_VCENTER | toolkit::DT_SINGLELINE; }
 
 std::wstring_view UIEqualizer::GetClass() const { return L"UIEqualizer"; }
-
-void* UIEqualizer::GetInterface(std::wstring_view name) {
-    if (toolkit::EqualsNoCase(name, L"Curve")) return this;
-    return CControlUI::GetInterface(name);
-}
-
-UINT UIEqualizer::GetControlFlags() const { return IsEnabled() ? toolkit::UIFLAG_TABSTOP : 0; }
-
-toolkit::Size UIEqualizer::EstimateSize(toolkit::Size available) { return CControlUI::EstimateSize(available); }
 
 void UIEqualizer::SetAttribute(std::wstring_view name, std::wstring_view value) {
     if (toolkit::EqualsNoCase(name, L"bypassfont")) {
@@ -53,7 +42,7 @@ void UIEqualizer::SetAttribute(std::wstring_view name, std::wstring_view value) 
         m_logo = value;
         Invalidate();
     } else {
-        CLabelUI::SetAttribute(name, value);
+        CurveView::SetAttribute(name, value);
     }
 }
 
@@ -79,14 +68,9 @@ void UIEqualizer::setCurEqHpLp(int hp, int lp) {
 
 void UIEqualizer::SetCurves(std::span<const Curve> freq, std::span<const Curve> gain, int count, int current,
                             std::span<const int> show, float value) {
-    if (count <= 0) return;
-    const std::size_t n = std::min({static_cast<std::size_t>(std::min(count, kMaxChannels)), freq.size(), gain.size()});
-    m_channelCount = static_cast<int>(n);
-    for (std::size_t i = 0; i < m_show.size(); ++i) m_show[i] = i < n && i < show.size() && show[i] != 0;
-    m_curveFreq = {};
-    m_curveGain = {};
-    std::copy_n(freq.begin(), n, m_curveFreq.begin());
-    std::copy_n(gain.begin(), n, m_curveGain.begin());
+    const int taken = CopyCurveChannels(freq, gain, count, show, m_show, m_curveFreq, m_curveGain);
+    if (taken < 0) return;
+    m_channelCount = taken;
     m_currentChannel = current;
     m_curveValue = value;
     Invalidate();

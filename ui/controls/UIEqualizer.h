@@ -10,7 +10,7 @@
 // and may move the keyboard focus; the control reads its own state afresh after every notification,
 // and a drag goes on across a focus change. UI thread only.
 //
-// Derived from the label for its text attributes ("font", "align", ...); it draws everything itself.
+// It takes the text attributes of the label ("font", "align", ...) and draws everything itself.
 #pragma once
 
 #include <array>
@@ -19,11 +19,11 @@
 
 #include "engine/ChannelConfig.h"
 #include "engine/Profile.h"
-#include "toolkit/CLabelUI.h"
 #include "toolkit/Cursor.h"
+#include "ui/controls/CurveView.h"
 #include "ui/controls/EqualizerPlot.h"
 
-class UIEqualizer : public toolkit::CLabelUI {
+class UIEqualizer : public CurveView {
 public:
     static constexpr int kMaxBands = 31;
     static constexpr int kMaxChannels = MAX_OUTPUT_CHANNELS;
@@ -38,10 +38,6 @@ public:
     UIEqualizer();
 
     std::wstring_view GetClass() const override;
-    // "Curve", else the base control's answer.
-    void* GetInterface(std::wstring_view name) override;
-    UINT GetControlFlags() const override;
-    toolkit::Size EstimateSize(toolkit::Size available) override;
     void DoEvent(toolkit::TEventUI& event) override;
     // "bypassfont", "curvecolor" and "curvelogo", then the label's text attributes.
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;

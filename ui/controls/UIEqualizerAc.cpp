@@ -1,11 +1,9 @@
 #include "ui/controls/UIEqualizerAc.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/SettingsConstants.h"
-#include "toolkit/AttributeParse.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "ui/controls/CurvePoints.h"
 
@@ -19,48 +17,19 @@ constexpr double kSpectrumPen = 2.0;
 
 bool InAxisRange(double freq) { return freq >= MIN_FREQ && freq <= MAX_FREQ; }
 
-// n channels' curves and show flags, every other channel cleared; the count taken, or -1 for none.
-template <class Points>
-int CopyChannels(std::span<const Points> freq, std::span<const Points> level, int n, std::span<const std::uint8_t> show,
-                 std::array<std::uint8_t, UIEqualizerAc::kMaxChannels>& shown,
-                 std::array<Points, UIEqualizerAc::kMaxChannels>& toFreq,
-                 std::array<Points, UIEqualizerAc::kMaxChannels>& toLevel) {
-    if (n <= 0) return -1;
-    const std::size_t count =
-        std::min({static_cast<std::size_t>(std::min(n, UIEqualizerAc::kMaxChannels)), freq.size(), level.size()});
-    shown = {};
-    std::copy_n(show.begin(), std::min(count, show.size()), shown.begin());
-    toFreq = {};
-    toLevel = {};
-    std::copy_n(freq.begin(), count, toFreq.begin());
-    std::copy_n(level.begin(), count, toLevel.begin());
-    return static_cast<int>(count);
-}
-
 }  // namespace
 
-UIEqualizerAc::UIEqualizerAc() { m_dwTextColor = 0xFF444444; }
-
 std::wstring_view UIEqualizerAc::GetClass() const { return L"UIEqualizerAc"; }
-
-void* UIEqualizerAc::GetInterface(std::wstring_view name) {
-    if (toolkit::EqualsNoCase(name, L"Curve")) return this;
-    return CControlUI::GetInterface(name);
-}
-
-UINT UIEqualizerAc::GetControlFlags() const { return IsEnabled() ? toolkit::UIFLAG_TABSTOP : 0; }
-
-toolkit::Size UIEqualizerAc::EstimateSize(toolkit::Size available) { return CControlUI::EstimateSize(available); }
 
 void UIEqualizerAc::DoEvent(toolkit::TEventUI& event) {
     // The focus is the manager's to record; the view draws nothing for it.
     if (event.Type == toolkit::UIEVENT_SETFOCUS || event.Type == toolkit::UIEVENT_KILLFOCUS) return;
-    CLabelUI::DoEvent(event);
+    CurveView::DoEvent(event);
 }
 
 void UIEqualizerAc::SetEqCurves(std::span<const Curve> freq, std::span<const Curve> gain, int n, int,
                                 std::span<const std::uint8_t> show) {
-    const int count = CopyChannels(freq, gain, n, show, eqShow, eqFreq, eqGain);
+    const int count = CopyCurveChannels(freq, gain, n, show, eqShow, eqFreq, eqGain);
     if (count < 0) return;
     eqCount = count;
     Invalidate();
@@ -68,7 +37,7 @@ void UIEqualizerAc::SetEqCurves(std::span<const Curve> freq, std::span<const Cur
 
 void UIEqualizerAc::SetSpectrumCurves(std::span<const SpectrumCurve> freq, std::span<const SpectrumCurve> level, int n,
                                       int, std::span<const std::uint8_t> show) {
-    const int count = CopyChannels(freq, level, n, show, spectrumShow, spectrumFreq, spectrumLevel);
+    const int count = CopyCurveChannels(freq, level, n, show, spectrumShow, spectrumFreq, spectrumLevel);
     if (count < 0) return;
     spectrumCount = count;
     Invalidate();

@@ -2,8 +2,6 @@
 // response the calibration computed (512-point curves) and the spectrum it measured (121-point
 // curves), over a logarithmic frequency axis from MIN_FREQ to MAX_FREQ and a level axis from -20 to
 // +20 dB. It only draws and takes no input but the focus. UI thread only.
-//
-// Derived from the label for its text attributes, which it keeps and never draws.
 #pragma once
 
 #include <array>
@@ -11,13 +9,13 @@
 #include <span>
 
 #include "engine/Profile.h"
-#include "toolkit/CLabelUI.h"
+#include "ui/controls/CurveView.h"
 
 // One channel's measured spectrum.
 inline constexpr int SPECTRUM_POINTS = 121;
 using SpectrumCurve = std::array<double, SPECTRUM_POINTS>;
 
-class UIEqualizerAc : public toolkit::CLabelUI {
+class UIEqualizerAc : public CurveView {
 public:
     static constexpr int kMaxChannels = MAX_OUTPUT_CHANNELS;
 
@@ -30,13 +28,7 @@ public:
     static constexpr int maxDb = 20;
     static constexpr int minDb = -20;
 
-    UIEqualizerAc();
-
     std::wstring_view GetClass() const override;
-    // "Curve", else the base control's answer.
-    void* GetInterface(std::wstring_view name) override;
-    UINT GetControlFlags() const override;
-    toolkit::Size EstimateSize(toolkit::Size available) override;
     void DoEvent(toolkit::TEventUI& event) override;
     void DoPaint(toolkit::Canvas& canvas, const toolkit::Rect& dirty) override;
 

@@ -57,7 +57,7 @@ void UIEqualizer::DoEvent(toolkit::TEventUI& event) {
         default:
             break;
     }
-    CLabelUI::DoEvent(event);
+    CurveView::DoEvent(event);
 }
 
 void UIEqualizer::OnButtonDown(Point p) {
