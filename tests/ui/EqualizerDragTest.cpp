@@ -218,6 +218,15 @@ TEST_P(EqualizerTest, IdentityAndAttributes) {
     EXPECT_EQ(eq().GetControlFlags(), toolkit::UIFLAG_TABSTOP);
     eq().SetEnabled(false);
     EXPECT_EQ(eq().GetControlFlags(), 0u);
+    eq().SetAttribute(L"CurveColor",
+                      L"FF000001 #FF000002 #FF000003 #FF000004 #FF000005 #FF000006 #FF000007 "
+                      L"#FF000008 #FF000009 #FF00000A #FF00000B #FF00000C #FF00000D");
+    ASSERT_EQ(eq().CurveColours().size(), 12u);
+    EXPECT_EQ(eq().CurveColours()[0], 0xFF000001u);
+    EXPECT_EQ(eq().CurveColours()[11], 0xFF00000Cu);
+    eq().SetAttribute(L"curvecolor", L"#80FFFFFF");
+    EXPECT_EQ(std::vector<toolkit::ARGB>(eq().CurveColours().begin(), eq().CurveColours().end()),
+              std::vector<toolkit::ARGB>{0x80FFFFFF});
     eq().SetAttribute(L"textcolor", L"#FF112233");
     EXPECT_EQ(eq().GetTextColor(), 0xFF112233u);
     EXPECT_EQ(eq().GetTextStyle(), toolkit::DT_CENTER | toolkit::DT_VCENTER | toolkit::DT_SINGLELINE);

@@ -73,6 +73,9 @@ public:
     const toolkit::Rect& LpMarkerRect() const { return m_lpRect; }
     const std::wstring& LabelText() const { return m_label; }
     bool IsAllBypass() const { return m_allBypass; }
+    std::span<const toolkit::ARGB> CurveColours() const {
+        return std::span(m_curveColours).first(static_cast<std::size_t>(m_curveColourCount));
+    }
     // The last value SetCurves was given.
     float CurveValue() const { return m_curveValue; }
 
