@@ -7,12 +7,6 @@
 #include "ui/NotifyMaps.h"
 #include "ui/dialogs/PromptScript.h"
 
-namespace {
-
-std::wstring Text(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
-
-}  // namespace
-
 void CMsgCheckBoxWnd::SetMessageText(std::wstring_view text) {
     if (text.empty() || !SetControlText(L"MessageText", text)) return;
     m_pm.FindControl(L"MessageText")->NeedParentUpdate();
@@ -44,8 +38,12 @@ const toolkit::NotifyMap* CMsgCheckBoxWnd::GetNotifyMap() const { return &ClickN
 
 int ShowMsgCheckBoxWnd(HWND parent, const wchar_t* title, const wchar_t* text, const wchar_t* first,
                        const wchar_t* second) {
-    const PromptCall call{WindowKind::MsgCheckBox,         parent, Text(title), Text(text),
-                          {Text(first), Text(second), {}}, 0,      {}};
+    PromptCall call;
+    call.kind = WindowKind::MsgCheckBox;
+    call.parent = parent;
+    call.title = TextOrEmpty(title);
+    call.text = TextOrEmpty(text);
+    call.captions = {TextOrEmpty(first), TextOrEmpty(second), {}};
     if (const auto answer = AskPromptScript(call)) return answer->code;
     auto* prompt = new CMsgCheckBoxWnd;
     return ShowModalDialog(prompt, parent, prompt->CreationTitle(), [&] {

@@ -9,7 +9,6 @@
 
 namespace {
 
-std::wstring Text(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 const wchar_t* Caption(const std::wstring& caption) { return caption.empty() ? nullptr : caption.c_str(); }
 
 // buttonCount 0: the layout's buttons as they are.
@@ -58,12 +57,13 @@ void CMsgWnd::OnClick(toolkit::TNotifyUI& msg) {
 const toolkit::NotifyMap* CMsgWnd::GetNotifyMap() const { return &ClickNotifyMap<CMsgWnd>::map; }
 
 int ShowMsgWnd(HWND parent, const wchar_t* title, const wchar_t* text) {
-    return ShowBox(parent, Text(title), Text(text), {}, 0);
+    return ShowBox(parent, TextOrEmpty(title), TextOrEmpty(text), {}, 0);
 }
 
 int ShowMsgWndWithButtons(HWND parent, const wchar_t* title, const wchar_t* text, const wchar_t* confirm,
                           const wchar_t* cancel, const wchar_t* third, int count) {
-    return ShowBox(parent, Text(title), Text(text), {Text(confirm), Text(cancel), Text(third)}, count);
+    return ShowBox(parent, TextOrEmpty(title), TextOrEmpty(text),
+                   {TextOrEmpty(confirm), TextOrEmpty(cancel), TextOrEmpty(third)}, count);
 }
 
 int ShowMsgWndRequest(const engine::MessageBoxRequest& request) {

@@ -4,10 +4,14 @@
 // deletes itself when its window is destroyed.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "toolkit/WindowImplBase.h"
 #include "ui/WindowClasses.h"
+
+// Texts handed to prompts as C strings: null is empty.
+inline std::wstring TextOrEmpty(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
 class PromptWindow : public toolkit::WindowImplBase {
 public:
@@ -18,7 +22,6 @@ public:
     void SetMessageTitle(std::wstring_view text);
     virtual void SetMessageText(std::wstring_view text);
 
-    WindowKind Kind() const { return m_kind; }
     std::wstring_view CreationTitle() const { return WindowClassOf(m_kind).creationTitle; }
 
 protected:
