@@ -2,8 +2,6 @@
 // languages for every key they show.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "tests/ui/UiTestSupport.h"
 #include "toolkit/CDialogBuilder.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -46,16 +44,16 @@ TEST_F(PromptLayoutsTest, EachLayoutHoldsTheControlsItsWindowUses) {
 }
 
 TEST_F(PromptLayoutsTest, EveryKeyTheyShowHasATextInBothLanguages) {
-    const std::regex keyPattern(R"(\$\{([a-z_0-9]+)\})");
     for (const PromptLayout& layout : kLayouts) {
         const std::optional<std::wstring> file = toolkit::skin::LayoutFile(WindowClassOf(layout.kind).layoutKey);
         ASSERT_TRUE(file);
         const std::optional<std::string> text = toolkit::skin::ReadFile(*file);
         ASSERT_TRUE(text);
         int keys = 0;
-        for (auto it = std::sregex_iterator(text->begin(), text->end(), keyPattern); it != std::sregex_iterator();
-             ++it) {
-            const std::wstring key = platform::Utf8ToWide((*it)[1].str());
+        for (std::size_t at = text->find("${"); at != std::string::npos; at = text->find("${", at + 2)) {
+            const std::size_t end = text->find('}', at);
+            ASSERT_NE(end, std::string::npos);
+            const std::wstring key = platform::Utf8ToWide(text->substr(at + 2, end - at - 2));
             for (const wchar_t* language : {L"en", L"cn_zh"}) {
                 toolkit::language::Select(language);
                 EXPECT_NE(toolkit::language::Text(key), key) << platform::WideToUtf8(key);
