@@ -4,10 +4,13 @@
 // (the scene window excepted), so the function never touches it after the run.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "toolkit/WindowImplBase.h"
 
 // The close code: 0 closed or cancelled, 1 confirmed, 2 the third choice; 0 too when the window
-// could not be created (the dialog has then run its final clean-up).
-int ShowModalDialog(toolkit::WindowImplBase* dialog, HWND parent, std::wstring_view creationTitle);
+// could not be created (the dialog has then run its final clean-up). beforeRun, when given, runs
+// once the window is centred and before the modal run (a prompt sets its texts and focus there).
+int ShowModalDialog(toolkit::WindowImplBase* dialog, HWND parent, std::wstring_view creationTitle,
+                    const std::function<void()>& beforeRun = {});

@@ -87,4 +87,16 @@ bool SamePixels(const toolkit::Image& a, const toolkit::Image& b) {
     return true;
 }
 
+std::string EncodePng(const toolkit::Image& image) {
+    std::string png;
+    cairo_surface_write_to_png_stream(
+        image.Surface(),
+        [](void* out, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    return png;
+}
+
 }  // namespace testing_support

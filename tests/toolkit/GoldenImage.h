@@ -29,4 +29,7 @@ toolkit::Rect InkBounds(const toolkit::Image& image, toolkit::ARGB background);
 // True when the two images have the same size and the same pixels.
 bool SamePixels(const toolkit::Image& a, const toolkit::Image& b);
 
+// The image as the bytes of a PNG file, for skin archives built in a test.
+std::string EncodePng(const toolkit::Image& image);
+
 }  // namespace testing_support
