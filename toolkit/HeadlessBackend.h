@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/DirtyRegion.h"
+#include "toolkit/Image.h"
 #include "toolkit/WindowBackend.h"
 
 namespace toolkit {
@@ -22,6 +24,8 @@ public:
         Rect caption;
         std::vector<Rect> invalidated;  // every rectangle asked for, oldest first
         bool textInput = false;
+        DirtyRegion dirty;  // what the next Render paints
+        Image frame;        // the window's pixels as last rendered
     };
 
     // One 1920 x 1080 monitor with a 40-pixel panel at the bottom, unless the test gives others; in a
@@ -38,6 +42,11 @@ public:
     HWND FocusWindow() const { return focus_; }
     CursorKind Cursor() const { return cursor_; }
     void ClearInvalidations();
+
+    // Paints the window as a real backend would show it: what was invalidated since the last render
+    // (everything the first time and after a size change) into the window's own image, which it
+    // returns; nullptr for an unknown handle or a window without area.
+    const Image* Render(HWND hwnd);
 
     // Input as the user would give it, delivered at once to the window (points in window pixels).
     static void MouseMove(HWND hwnd, Point p);
