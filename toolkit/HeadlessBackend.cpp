@@ -102,6 +102,12 @@ void HeadlessBackend::Compose(HWND hwnd, const std::wstring& composition) {
     platform::SendMessage(hwnd, WM_IME_COMPOSITION, 0, reinterpret_cast<LPARAM>(composition.c_str()));
 }
 
+void HeadlessBackend::Inject(HWND hwnd, const InputEvent& in) {
+    const Window* w = Find(hwnd);
+    if (!w) return;
+    delivery_.Deliver({hwnd, w->spec.doubleClicks, capture_ == hwnd}, in);
+}
+
 bool HeadlessBackend::CreateNativeWindow(HWND hwnd, const NativeWindowSpec& spec) {
     Window window;
     window.spec = spec;

@@ -9,6 +9,7 @@
 
 #include "toolkit/DirtyRegion.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputDelivery.h"
 #include "toolkit/WindowBackend.h"
 
 namespace toolkit {
@@ -60,6 +61,9 @@ public:
     static void KeyDown(HWND hwnd, WPARAM key, WPARAM modifiers = 0);
     static void TypeText(HWND hwnd, std::wstring_view text);
     static void Compose(HWND hwnd, const std::wstring& composition);
+    // Input in the toolkit's own terms, delivered as a real backend delivers what it sees (double
+    // clicks as the window's class wants them, held buttons in the MK_ bits, no leave while captured).
+    void Inject(HWND hwnd, const InputEvent& in);
 
     // WindowBackend.
     bool CreateNativeWindow(HWND hwnd, const NativeWindowSpec& spec) override;
@@ -85,6 +89,7 @@ private:
     HWND capture_;
     HWND focus_;
     CursorKind cursor_ = CursorKind::Arrow;
+    InputDelivery delivery_;
 };
 
 }  // namespace toolkit
