@@ -56,11 +56,15 @@ void CComboUI::CloseDropDown() {
     if (CComboDropWnd* window = m_pDropWnd) {
         m_pDropWnd = nullptr;
         window->DetachFromCombo();
+        Invalidate();
     }
 }
 
+// The combo looks pressed while its drop-down is open.
 void CComboUI::OnDropClosed(CComboDropWnd* window) {
-    if (m_pDropWnd == window) m_pDropWnd = nullptr;
+    if (m_pDropWnd != window) return;
+    m_pDropWnd = nullptr;
+    Invalidate();
 }
 
 bool CComboUI::Remove(CControlUI* control) {

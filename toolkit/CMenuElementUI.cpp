@@ -142,22 +142,23 @@ void CMenuElementUI::PaintStatusImage(Canvas& canvas) {
     const Rect icon{left, top, left + size.cx, top + size.cy};
     const std::uint8_t alpha = IsEnabled() ? 255 : flat::kDisabledImageAlpha;
     if (DrawImageIn(canvas, m_sIcon, icon, alpha) || !IsChecked()) return;
-    const ARGB mark = IsEnabled() && m_pManager ? m_pManager->GetDefaultFontColor() : flat::kBorderDisabled;
-    flat::DrawCheckMark(canvas, icon, std::max(1.5, Scale(18) / 10.0), mark);
+    flat::DrawCheckMark(canvas, icon, std::max(1.5, Scale(18) / 10.0), TextColour());
+}
+
+ARGB CMenuElementUI::TextColour() const {
+    if (!m_pManager) return 0xFF000000;
+    return AdjustColor(IsEnabled() ? m_pManager->GetDefaultFontColor() : m_pManager->GetDefaultDisabledColor());
 }
 
 void CMenuElementUI::PaintText(Canvas& canvas) {
     const int arrow = Scale(20);
     const Rect rect{IconColumn().right, m_rcItem.top, m_rcItem.right - arrow, m_rcItem.bottom};
-    const ARGB colour = !m_pManager   ? 0xFF000000
-                        : IsEnabled() ? m_pManager->GetDefaultFontColor()
-                                      : m_pManager->GetDefaultDisabledColor();
+    const ARGB colour = TextColour();
     const std::wstring text = GetDisplayText();
-    if (!text.empty())
-        canvas.DrawText(text, rect, -1, AdjustColor(colour), DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (!text.empty()) canvas.DrawText(text, rect, -1, colour, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     if (HasSubItems())
         flat::DrawArrow(canvas, {m_rcItem.right - arrow, m_rcItem.top, m_rcItem.right, m_rcItem.bottom},
-                        flat::Arrow::Right, std::max(3, Scale(4)), AdjustColor(colour));
+                        flat::Arrow::Right, std::max(3, Scale(4)), colour);
 }
 
 }  // namespace toolkit

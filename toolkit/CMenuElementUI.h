@@ -51,6 +51,8 @@ public:
 private:
     // The icon column at the left.
     Rect IconColumn() const;
+    // The window's text colour, or its disabled one.
+    ARGB TextColour() const;
 
     std::wstring m_sIcon;
     Size m_szIcon;

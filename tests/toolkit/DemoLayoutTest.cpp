@@ -3,6 +3,7 @@
 // GoldenImage.h to write the references anew.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "GoldenImage.h"
@@ -126,6 +127,9 @@ const char* kLanguage = R"(<Language>
   <Text key="second">second row</Text>
 </Language>)";
 
+// The same machine renders exactly alike; this leaves room for another build of the font stack.
+constexpr testing_support::GoldenTolerance kTolerance{16, 0.001};
+
 class DemoLayout : public toolkit_test::ToolkitTest, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -157,6 +161,14 @@ protected:
 
     std::string Name(const std::string& what) const { return what + "@" + std::to_string(GetParam()); }
 
+    // Compares with the reference, and leaves the picture under <build>/screenshots for a look.
+    testing::AssertionResult Matches(const toolkit::Image& frame, const std::string& what) const {
+        const std::filesystem::path folder = std::filesystem::path(KORVANE_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        frame.SavePng((folder / (Name(what) + ".png")).string());
+        return testing_support::MatchesGolden(frame, Name(what), kTolerance);
+    }
+
     TestWindow window{platform::Utf8ToWide(kDemoLayout)};
 };
 
@@ -164,7 +176,7 @@ TEST_P(DemoLayout, WindowMatchesItsReference) {
     const toolkit::Image* frame = backend.Render(window);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->Width(), 520 * GetParam() / 100);
-    EXPECT_TRUE(testing_support::MatchesGolden(*frame, Name("demo"), {24, 0.004}));
+    EXPECT_TRUE(Matches(*frame, "demo"));
 }
 
 TEST_P(DemoLayout, ComboDropDownMatchesItsReference) {
@@ -175,7 +187,7 @@ TEST_P(DemoLayout, ComboDropDownMatchesItsReference) {
     HeadlessBackend::MouseMove(drop->GetHWND(), {20, drop->GetWindowRect().Height() / 2});
     const toolkit::Image* frame = backend.Render(drop->GetHWND());
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(testing_support::MatchesGolden(*frame, Name("demo-combo"), {24, 0.004}));
+    EXPECT_TRUE(Matches(*frame, "demo-combo"));
 }
 
 TEST_P(DemoLayout, PopupMenuMatchesItsReference) {
@@ -188,7 +200,7 @@ TEST_P(DemoLayout, PopupMenuMatchesItsReference) {
     HeadlessBackend::MouseMove(menu, {row.left + 40, row.top + row.Height() / 2});
     const toolkit::Image* frame = backend.Render(menu);
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(testing_support::MatchesGolden(*frame, Name("demo-menu"), {24, 0.004}));
+    EXPECT_TRUE(Matches(*frame, "demo-menu"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DemoLayout, testing::Values(100, 200),
