@@ -119,7 +119,8 @@ public:
 
     // Painting. DoPaint paints the part of the control inside dirty, clipped to its rectangle: the
     // stages from PaintBkColor to PaintText in this order, then PaintBorder (a container paints its
-    // children before its border). While the stages run, m_rcPaint is the part being painted.
+    // children before its border). While the stages run, m_rcPaint is the part being painted. A
+    // control that replaces DoPaint sets m_rcPaint and clips itself (Canvas::Clip) the same way.
     virtual void DoPaint(Canvas& canvas, const Rect& dirty);
     virtual void PaintBkColor(Canvas& canvas);
     virtual void PaintBkImage(Canvas& canvas);

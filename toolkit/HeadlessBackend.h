@@ -1,6 +1,6 @@
 // A window backend without a display: it keeps what the toolkit asked of each native window so that
-// tests can read it back, takes its monitor list from the test, and injects input as the real
-// backend would. UI thread only.
+// tests can read it back, takes its monitor list from the test, injects input as the real backend
+// would and paints a window into an image when asked. UI thread only.
 #pragma once
 
 #include <map>
