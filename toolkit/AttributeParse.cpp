@@ -64,6 +64,7 @@ ARGB ParseColor(std::wstring_view value) {
     if (!value.empty() && value.front() == L'#') value.remove_prefix(1);
     if (value.size() >= 2 && value[0] == L'0' && AsciiLower(value[1]) == L'x') value.remove_prefix(2);
     ARGB colour = 0;
+    int digits = 0;
     for (const wchar_t c : value) {
         const wchar_t l = AsciiLower(c);
         int digit;
@@ -74,8 +75,10 @@ ARGB ParseColor(std::wstring_view value) {
         else
             break;
         colour = (colour << 4) | static_cast<ARGB>(digit);
+        ++digits;
     }
-    return colour;
+    // "#RRGGBB" names an opaque colour; read as 0x00RRGGBB it would draw nothing.
+    return digits == 6 ? colour | 0xFF000000u : colour;
 }
 
 Rect ParseRect(std::wstring_view value) {

@@ -18,7 +18,7 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix);
 bool ParseBool(std::wstring_view value);
 // A leading decimal number with an optional sign; fallback when there is none.
 int ParseInt(std::wstring_view value, int fallback = 0);
-// Hexadecimal 0xAARRGGBB with an optional leading "#" or "0x".
+// Hexadecimal 0xAARRGGBB with an optional leading "#" or "0x"; six digits (RRGGBB) are opaque.
 ARGB ParseColor(std::wstring_view value);
 // "left,top,right,bottom"; missing numbers are 0.
 Rect ParseRect(std::wstring_view value);

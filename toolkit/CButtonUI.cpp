@@ -1,6 +1,8 @@
 #include "toolkit/CButtonUI.h"
 
 #include "toolkit/AttributeParse.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/FlatLook.h"
 #include "toolkit/WindowConstants.h"
 
 namespace toolkit {
@@ -17,6 +19,8 @@ void Store(ARGB& member, ARGB value, CControlUI& control) {
 }
 
 }  // namespace
+
+CButtonUI::CButtonUI() { m_uTextStyle |= DT_CENTER; }
 
 std::wstring_view CButtonUI::GetClass() const { return L"ButtonUI"; }
 
@@ -124,6 +128,50 @@ void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         SetFocusedTextColor(ParseColor(value));
     else
         CLabelUI::SetAttribute(name, value);
+}
+
+void CButtonUI::PaintBkColor(Canvas& canvas) {
+    ARGB colour = m_dwBackColor;
+    if (!IsEnabled()) {
+        if (m_dwDisabledBkColor) colour = m_dwDisabledBkColor;
+    } else if (IsPushedState() && m_dwPushedBkColor) {
+        colour = m_dwPushedBkColor;
+    } else if (IsHotState() && m_dwHotBkColor) {
+        colour = m_dwHotBkColor;
+    }
+    canvas.FillRect(m_rcPaint, AdjustColor(colour));
+}
+
+void CButtonUI::PaintStatusImage(Canvas& canvas) {
+    if (!IsEnabled()) {
+        if (!DrawImage(canvas, m_sDisabledImage)) DrawImage(canvas, m_sNormalImage, flat::kDisabledImageAlpha);
+        return;
+    }
+    const bool pushed = IsPushedState();
+    const bool hot = IsHotState() || pushed;
+    if (pushed && DrawImage(canvas, m_sPushedImage)) return;
+    if (hot && DrawImage(canvas, m_sHotImage)) return;
+    if ((m_uButtonState & UISTATE_FOCUSED) && DrawImage(canvas, m_sFocusedImage)) return;
+    if (DrawImage(canvas, m_sNormalImage)) return;
+    if (pushed && !m_dwPushedBkColor)
+        canvas.FillRect(m_rcPaint, flat::kPushedOverlay);
+    else if (hot && !pushed && !m_dwHotBkColor)
+        canvas.FillRect(m_rcPaint, flat::kHotOverlay);
+}
+
+void CButtonUI::PaintForeImage(Canvas& canvas) {
+    if (IsHotState() && IsEnabled() && DrawImage(canvas, m_sHotForeImage)) return;
+    DrawImage(canvas, m_sForeImage, IsEnabled() ? 255 : flat::kDisabledImageAlpha);
+}
+
+void CButtonUI::PaintText(Canvas& canvas) { DrawLabelText(canvas, GetTextRect(), GetStateTextColor()); }
+
+ARGB CButtonUI::GetStateTextColor() const {
+    if (!IsEnabled()) return GetPaintTextColor(false);
+    if (IsPushedState() && m_dwPushedTextColor) return m_dwPushedTextColor;
+    if (IsHotState() && m_dwHotTextColor) return m_dwHotTextColor;
+    if ((m_uButtonState & UISTATE_FOCUSED) && m_dwFocusedTextColor) return m_dwFocusedTextColor;
+    return GetPaintTextColor(true);
 }
 
 }  // namespace toolkit

@@ -8,6 +8,9 @@ namespace toolkit {
 
 class CButtonUI : public CLabelUI {
 public:
+    // A button's text is centred unless its layout aligns it otherwise.
+    CButtonUI();
+
     std::wstring_view GetClass() const override;
     void* GetInterface(std::wstring_view name) override;
     UINT GetControlFlags() const override;
@@ -47,7 +50,20 @@ public:
     ARGB GetFocusedTextColor() const { return m_dwFocusedTextColor; }
     void SetFocusedTextColor(ARGB colour);
 
+    // The face by state: the disabled, pushed, hot, focused or normal image, each falling back to the
+    // next (a disabled button without a disabled image shows its normal one faded); the state's colour
+    // over the background colour; a button with neither darkens a little while hot or pushed.
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintStatusImage(Canvas& canvas) override;
+    void PaintForeImage(Canvas& canvas) override;
+    void PaintText(Canvas& canvas) override;
+
 protected:
+    // The text colour of the current state, falling back to the label's.
+    ARGB GetStateTextColor() const;
+    bool IsHotState() const { return (m_uButtonState & UISTATE_HOT) != 0; }
+    bool IsPushedState() const { return (m_uButtonState & UISTATE_PUSHED) != 0; }
+
     UINT m_uButtonState = 0;
     std::wstring m_sNormalImage;
     std::wstring m_sHotImage;

@@ -3,6 +3,7 @@
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CListLabelElementUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/ComboDropWnd.h"
 
 namespace toolkit {
@@ -55,11 +56,15 @@ void CComboUI::CloseDropDown() {
     if (CComboDropWnd* window = m_pDropWnd) {
         m_pDropWnd = nullptr;
         window->DetachFromCombo();
+        Invalidate();
     }
 }
 
+// The combo looks pressed while its drop-down is open.
 void CComboUI::OnDropClosed(CComboDropWnd* window) {
-    if (m_pDropWnd == window) m_pDropWnd = nullptr;
+    if (m_pDropWnd != window) return;
+    m_pDropWnd = nullptr;
+    Invalidate();
 }
 
 bool CComboUI::Remove(CControlUI* control) {
@@ -126,8 +131,69 @@ void CComboUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         m_sPushedImage = value;
     else if (EqualsNoCase(name, L"disabledimage"))
         m_sDisabledImage = value;
+    else if (m_itemLook.SetAttribute(name, value))
+        Invalidate();
     else
         CContainerUI::SetAttribute(name, value);
+}
+
+void CComboUI::DoPaint(Canvas& canvas, const Rect& dirty) { CControlUI::DoPaint(canvas, dirty); }
+
+bool CComboUI::HasImages() const {
+    return !m_sNormalImage.empty() || !m_sHotImage.empty() || !m_sPushedImage.empty() || !m_sDisabledImage.empty();
+}
+
+flat::FieldState CComboUI::FieldState() const {
+    if (!IsEnabled()) return flat::FieldState::Disabled;
+    if (m_pDropWnd || (m_uButtonState & UISTATE_PUSHED)) return flat::FieldState::Focused;
+    return m_uButtonState & UISTATE_HOT ? flat::FieldState::Hot : flat::FieldState::Normal;
+}
+
+void CComboUI::PaintBkColor(Canvas& canvas) {
+    if (HasOwnFrame() || HasImages())
+        CContainerUI::PaintBkColor(canvas);
+    else
+        flat::DrawFieldFace(canvas, m_rcItem, FieldState());
+}
+
+void CComboUI::PaintStatusImage(Canvas& canvas) {
+    if (!HasImages()) {
+        const int arrow = Scale(20);
+        const ARGB colour = IsEnabled() ? flat::kBorderHot : flat::kBorderDisabled;
+        flat::DrawArrow(canvas, {m_rcItem.right - arrow, m_rcItem.top, m_rcItem.right, m_rcItem.bottom},
+                        flat::Arrow::Down, std::max(3, Scale(4)), colour);
+        return;
+    }
+    if (!IsEnabled()) {
+        if (!DrawImage(canvas, m_sDisabledImage)) DrawImage(canvas, m_sNormalImage, flat::kDisabledImageAlpha);
+        return;
+    }
+    if ((m_uButtonState & UISTATE_PUSHED) && DrawImage(canvas, m_sPushedImage)) return;
+    if ((m_uButtonState & (UISTATE_HOT | UISTATE_PUSHED)) && DrawImage(canvas, m_sHotImage)) return;
+    DrawImage(canvas, m_sNormalImage);
+}
+
+void CComboUI::PaintText(Canvas& canvas) {
+    CControlUI* selected = GetItemAt(m_iCurSel);
+    const auto* item = selected ? static_cast<CLabelUI*>(selected->GetInterface(L"Label")) : nullptr;
+    if (!item) return;
+    const auto* element = static_cast<CListLabelElementUI*>(selected->GetInterface(L"ListLabelElement"));
+    const Rect pad = GetTextPadding();
+    Rect rect{m_rcItem.left + pad.left, m_rcItem.top + pad.top, m_rcItem.right - pad.right,
+              m_rcItem.bottom - pad.bottom};
+    if (!HasImages()) {
+        if (m_rcTextPadding == Rect{}) rect.left += Scale(6);
+        rect.right = std::min(rect.right, m_rcItem.right - Scale(20));
+    }
+    item->DrawLabelText(canvas, rect,
+                        element ? element->GetItemTextColor(IsEnabled(), false) : item->GetPaintTextColor(IsEnabled()));
+}
+
+void CComboUI::PaintBorder(Canvas& canvas) {
+    if (HasOwnFrame() || HasImages())
+        CContainerUI::PaintBorder(canvas);
+    else
+        flat::DrawFieldBorder(canvas, m_rcItem, std::max(1, Scale(1)), FieldState());
 }
 
 }  // namespace toolkit

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "toolkit/CContainerUI.h"
+#include "toolkit/FlatLook.h"
+#include "toolkit/ListItemLook.h"
 
 namespace toolkit {
 
@@ -41,6 +43,16 @@ public:
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
+    // The selected item's text in the combo (its own colours and font), over the face by state:
+    // the disabled, pushed, hot or normal image, or a flat white field with a drop-down arrow when
+    // the layout gives no images. The items themselves are painted by the drop-down.
+    void DoPaint(Canvas& canvas, const Rect& dirty) override;
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintStatusImage(Canvas& canvas) override;
+    void PaintText(Canvas& canvas) override;
+    void PaintBorder(Canvas& canvas) override;
+    const ListItemLook& GetItemLook() const { return m_itemLook; }
+
     const std::wstring& GetNormalImage() const { return m_sNormalImage; }
     const std::wstring& GetHotImage() const { return m_sHotImage; }
     const std::wstring& GetPushedImage() const { return m_sPushedImage; }
@@ -51,12 +63,15 @@ private:
     friend class CComboDropWnd;
     void OnDropClosed(CComboDropWnd* window);
     void MarkSelected();
+    bool HasImages() const;
+    flat::FieldState FieldState() const;
 
     int m_iCurSel = -1;
     Size m_szDropBox{0, 150};
     Rect m_rcTextPadding;
     UINT m_uButtonState = 0;
     CComboDropWnd* m_pDropWnd = nullptr;
+    ListItemLook m_itemLook;
     std::wstring m_sNormalImage;
     std::wstring m_sHotImage;
     std::wstring m_sPushedImage;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/AttributeParse.h"
+#include "toolkit/Canvas.h"
 
 namespace toolkit {
 
@@ -163,6 +164,18 @@ CControlUI* CContainerUI::FindControl(const FindPredicate& match) {
     for (const auto& item : m_items)
         if (CControlUI* found = item->FindControl(match)) return found;
     return nullptr;
+}
+
+void CContainerUI::DoPaint(Canvas& canvas, const Rect& dirty) {
+    const Rect paint = dirty.Intersect(m_rcItem);
+    if (paint.IsEmpty()) return;
+    const Canvas::Clip clip(canvas, paint);
+    m_rcPaint = paint;
+    PaintStages(canvas);
+    for (const auto& item : m_items)
+        if (item->IsOwnVisible()) item->DoPaint(canvas, paint);
+    m_rcPaint = paint;
+    PaintBorder(canvas);
 }
 
 CControlUI* CContainerUI::FindControlAt(Point point) {

@@ -37,6 +37,9 @@ public:
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
     CControlUI* FindControl(const FindPredicate& match) override;
     CControlUI* FindControlAt(Point point) override;
+    // Its own stages, then the visible children inside dirty (clipped to this container), then its
+    // border over them.
+    void DoPaint(Canvas& canvas, const Rect& dirty) override;
 
 protected:
     Rect InnerRect() const;

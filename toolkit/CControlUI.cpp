@@ -2,7 +2,10 @@
 
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/ImageDescription.h"
 #include "toolkit/LanguageTables.h"
+#include "toolkit/SkinResources.h"
 
 namespace toolkit {
 
@@ -210,14 +213,56 @@ CControlUI* CControlUI::FindControlAt(Point point) {
     return m_bMouseEnabled ? this : nullptr;
 }
 
-void CControlUI::DoPaint(Canvas&, const Rect&) {}
-void CControlUI::PaintBkColor(Canvas&) {}
-void CControlUI::PaintBkImage(Canvas&) {}
+void CControlUI::DoPaint(Canvas& canvas, const Rect& dirty) {
+    m_rcPaint = dirty.Intersect(m_rcItem);
+    if (m_rcPaint.IsEmpty()) return;
+    const Canvas::Clip clip(canvas, m_rcPaint);
+    PaintStages(canvas);
+    PaintBorder(canvas);
+}
+
+void CControlUI::PaintStages(Canvas& canvas) {
+    PaintBkColor(canvas);
+    PaintBkImage(canvas);
+    PaintStatusImage(canvas);
+    PaintForeColor(canvas);
+    PaintForeImage(canvas);
+    PaintText(canvas);
+}
+
+void CControlUI::PaintBkColor(Canvas& canvas) { canvas.FillRect(m_rcPaint, AdjustColor(m_dwBackColor)); }
+
+void CControlUI::PaintBkImage(Canvas& canvas) { DrawImage(canvas, m_sBkImage); }
+
 void CControlUI::PaintStatusImage(Canvas&) {}
 void CControlUI::PaintForeColor(Canvas&) {}
 void CControlUI::PaintForeImage(Canvas&) {}
 void CControlUI::PaintText(Canvas&) {}
-void CControlUI::PaintBorder(Canvas&) {}
+
+void CControlUI::PaintBorder(Canvas& canvas) {
+    if (m_nBorderSize > 0) canvas.DrawRect(m_rcItem, GetBorderSize(), AdjustColor(m_dwBorderColor));
+}
+
+ARGB CControlUI::AdjustColor(ARGB colour) const { return m_pManager ? m_pManager->AdjustColor(colour) : colour; }
+
+bool CControlUI::DrawImage(Canvas& canvas, std::wstring_view description, std::uint8_t alpha) {
+    return DrawImageIn(canvas, description, m_rcItem, alpha);
+}
+
+bool CControlUI::DrawImageIn(Canvas& canvas, std::wstring_view description, const Rect& area, std::uint8_t alpha) {
+    if (description.empty()) return false;
+    const ImageDescription image = ParseImageDescription(description);
+    if (image.file.empty()) return false;
+    const Image* picture = skin::DecodedImage(m_pManager ? m_pManager->FindImageFile(image.file) : image.file);
+    if (!picture) return false;
+    Rect dest = area;
+    if (!image.dest.IsEmpty()) {
+        const Rect offset = ScaleRect(image.dest);
+        dest = {area.left + offset.left, area.top + offset.top, area.left + offset.right, area.top + offset.bottom};
+    }
+    canvas.DrawImage(*picture, dest, image.source, alpha);
+    return true;
+}
 
 int CControlUI::Scale(int value) const { return m_pManager ? m_pManager->GetDPIObj()->Scale(value) : value; }
 

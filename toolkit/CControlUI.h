@@ -6,6 +6,7 @@
 // and read back scaled by the window's DPI; positions (GetPos) are device pixels.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -116,7 +117,10 @@ public:
     // take the mouse.
     virtual CControlUI* FindControlAt(Point point);
 
-    // Painting, done by the view; the model only tracks what needs painting.
+    // Painting. DoPaint paints the part of the control inside dirty, clipped to its rectangle: the
+    // stages from PaintBkColor to PaintText in this order, then PaintBorder (a container paints its
+    // children before its border). While the stages run, m_rcPaint is the part being painted. A
+    // control that replaces DoPaint sets m_rcPaint and clips itself (Canvas::Clip) the same way.
     virtual void DoPaint(Canvas& canvas, const Rect& dirty);
     virtual void PaintBkColor(Canvas& canvas);
     virtual void PaintBkImage(Canvas& canvas);
@@ -133,6 +137,21 @@ public:
     LifeToken::Watch Observe() const { return m_life.Observe(); }
 
 protected:
+    // Draws an image description ("file='..' dest='l,t,r,b' source='l,t,r,b'" or a plain file name) over
+    // the control, or over area: dest is relative to it in layout units (empty: all of it), source in
+    // the pixels of the file drawn (empty: the whole image). At a scale other than 100 the skin's
+    // "name@S.ext" is taken when it has one. False when nothing was drawn: an empty description, or
+    // an image the skin lacks or cannot decode.
+    bool DrawImage(Canvas& canvas, std::wstring_view description, std::uint8_t alpha = 255);
+    bool DrawImageIn(Canvas& canvas, std::wstring_view description, const Rect& area, std::uint8_t alpha = 255);
+    // A layout colour through the window's colour adjustment.
+    ARGB AdjustColor(ARGB colour) const;
+    // Whether the layout gives the control a background colour or image or a border: controls that
+    // have a flat look of their own draw it only when it does not.
+    bool HasOwnFrame() const { return m_dwBackColor != 0 || !m_sBkImage.empty() || m_nBorderSize > 0; }
+    // The stages of DoPaint from the background colour to the text, over m_rcPaint.
+    void PaintStages(Canvas& canvas);
+
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;
     std::wstring m_sName;
@@ -153,6 +172,7 @@ protected:
     ARGB m_dwBorderColor = 0;
     int m_nBorderSize = 0;
     std::wstring m_sBkImage;
+    Rect m_rcPaint;
 
 private:
     LifeToken m_life;

@@ -5,6 +5,7 @@
 #include "platform/DebugTrace.h"
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/WindowConstants.h"
 
 namespace toolkit {
@@ -194,6 +195,80 @@ void CEditUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         SetReadOnly(ParseBool(value));
     else
         CLabelUI::SetAttribute(name, value);
+}
+
+flat::FieldState CEditUI::FieldState() const {
+    if (!IsEnabled()) return flat::FieldState::Disabled;
+    return IsFocused() ? flat::FieldState::Focused : flat::FieldState::Normal;
+}
+
+void CEditUI::PaintBkColor(Canvas& canvas) {
+    if (HasOwnFrame())
+        CLabelUI::PaintBkColor(canvas);
+    else
+        flat::DrawFieldFace(canvas, m_rcItem, FieldState());
+}
+
+void CEditUI::PaintBorder(Canvas& canvas) {
+    if (HasOwnFrame())
+        CLabelUI::PaintBorder(canvas);
+    else
+        flat::DrawFieldBorder(canvas, m_rcItem, std::max(1, Scale(1)), FieldState());
+}
+
+void CEditUI::PaintText(Canvas& canvas) {
+    Rect rect = GetTextRect();
+    // A flat field keeps its text off the border.
+    if (!HasOwnFrame() && m_rcTextPadding == Rect{}) {
+        rect.left += Scale(4);
+        rect.right -= Scale(4);
+    }
+    if (rect.IsEmpty()) return;
+    const bool focused = IsFocused() && IsEnabled();
+    const std::size_t caret = static_cast<std::size_t>(std::clamp(m_iCaret, 0, static_cast<int>(m_sText.size())));
+    const std::wstring_view composition = focused ? std::wstring_view(m_sComposition) : std::wstring_view();
+    std::wstring shown = GetShownText();
+    shown.insert(caret, composition);
+    // Text indices after the caret move behind the composition.
+    const auto shownIndex = [&](int i) {
+        const auto index = static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(m_sText.size())));
+        return index <= caret ? index : index + composition.size();
+    };
+    const auto offset = [&](std::size_t index) { return canvas.CaretOffset(shown, m_iFont, index); };
+
+    const int width = offset(shown.size());
+    const int caretX = offset(caret + composition.size());
+    int origin = rect.left;
+    if (width <= rect.Width()) {
+        if (m_uTextStyle & DT_CENTER) origin += (rect.Width() - width) / 2;
+        if (m_uTextStyle & DT_RIGHT) origin += rect.Width() - width;
+    } else if (focused) {
+        origin -= std::max(0, caretX - rect.Width() + Scale(2));
+    }
+    const std::uint32_t flags = (m_uTextStyle & (DT_VCENTER | DT_BOTTOM)) | DT_SINGLELINE | DT_NOPREFIX;
+    const int lineHeight = canvas.MeasureText(shown.empty() ? std::wstring_view(L" ") : shown, m_iFont, 0, flags).cy;
+    const int lineTop = flags & DT_VCENTER  ? rect.top + (rect.Height() - lineHeight) / 2
+                        : flags & DT_BOTTOM ? rect.bottom - lineHeight
+                                            : rect.top;
+    const Rect line{origin, lineTop, origin + width + 1, lineTop + lineHeight};
+    const Rect textRect{line.left, rect.top, line.right, rect.bottom};
+    const ARGB colour = AdjustColor(GetPaintTextColor(IsEnabled()));
+
+    const Canvas::Clip clip(canvas, rect);
+    const std::size_t selStart = shownIndex(m_iSelStart), selEnd = shownIndex(m_iSelEnd);
+    const Rect selection{origin + offset(selStart), line.top, origin + offset(selEnd), line.bottom};
+    const bool selected = focused && selStart < selEnd;
+    if (selected) canvas.FillRect(selection, flat::kSelection);
+    canvas.DrawText(shown, textRect, m_iFont, colour, flags);
+    if (selected) {
+        const Canvas::Clip inSelection(canvas, selection);
+        canvas.DrawText(shown, textRect, m_iFont, flat::kSelectionText, flags);
+    }
+    const int pen = std::max(1, Scale(1));
+    if (!composition.empty())
+        canvas.FillRect({origin + offset(caret), line.bottom - pen, origin + caretX, line.bottom}, colour);
+    if (focused && m_bCaretVisible)
+        canvas.FillRect({origin + caretX, line.top, origin + caretX + pen, line.bottom}, colour);
 }
 
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolkit/CLabelUI.h"
+#include "toolkit/FlatLook.h"
 
 namespace toolkit {
 
@@ -45,7 +46,15 @@ public:
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
+    // The shown text on one line, scrolled so that the caret stays in view while focused, with the
+    // selection, the input method's composition (underlined, at the caret) and the blinking caret. An
+    // edit whose layout gives it no background and no border draws a flat white field.
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintText(Canvas& canvas) override;
+    void PaintBorder(Canvas& canvas) override;
+
 private:
+    flat::FieldState FieldState() const;
     void Notify(std::wstring_view type);
     void ReplaceSelection(std::wstring_view text);
     void DeleteAround(bool forward);

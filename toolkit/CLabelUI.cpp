@@ -2,6 +2,7 @@
 
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
 
 namespace toolkit {
 
@@ -92,6 +93,24 @@ void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
     } else {
         CControlUI::SetAttribute(name, value);
     }
+}
+
+void CLabelUI::PaintText(Canvas& canvas) { DrawLabelText(canvas, GetTextRect(), GetPaintTextColor(IsEnabled())); }
+
+void CLabelUI::DrawLabelText(Canvas& canvas, const Rect& rect, ARGB colour) const {
+    const std::wstring text = GetDisplayText();
+    if (!text.empty()) canvas.DrawText(text, rect, m_iFont, AdjustColor(colour), m_uTextStyle);
+}
+
+ARGB CLabelUI::GetPaintTextColor(bool enabled) const {
+    const ARGB own = enabled ? m_dwTextColor : m_dwDisabledTextColor;
+    if (own || !m_pManager) return own;
+    return enabled ? m_pManager->GetDefaultFontColor() : m_pManager->GetDefaultDisabledColor();
+}
+
+Rect CLabelUI::GetTextRect() const {
+    const Rect pad = GetTextPadding();
+    return {m_rcItem.left + pad.left, m_rcItem.top + pad.top, m_rcItem.right - pad.right, m_rcItem.bottom - pad.bottom};
 }
 
 }  // namespace toolkit

@@ -33,6 +33,16 @@ public:
     Size EstimateSize(Size available) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
+    // The text, when there is one, in the rectangle less the text padding, in the text colour (the
+    // disabled one while disabled).
+    void PaintText(Canvas& canvas) override;
+    // The text (language keys resolved) in rect with the label's font and text style.
+    void DrawLabelText(Canvas& canvas, const Rect& rect, ARGB colour) const;
+    // The label's text colour, or its disabled one, falling back to the window's defaults.
+    ARGB GetPaintTextColor(bool enabled) const;
+    // The rectangle less the text padding.
+    Rect GetTextRect() const;
+
 protected:
     int m_iFont = -1;
     ARGB m_dwTextColor = 0;

@@ -3,6 +3,7 @@
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CListUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
 
 namespace toolkit {
 
@@ -52,6 +53,11 @@ void CListContainerElementUI::DoEvent(TEventUI& event) {
         default:
             CHorizontalLayoutUI::DoEvent(event);
     }
+}
+
+void CListContainerElementUI::PaintBkColor(Canvas& canvas) {
+    const ListItemLook look = m_pOwner ? m_pOwner->GetItemLook() : ListItemLook{};
+    canvas.FillRect(m_rcPaint, AdjustColor(look.Background(m_bSelected, m_bHot, m_dwBackColor)));
 }
 
 }  // namespace toolkit

@@ -23,6 +23,8 @@ public:
 
     bool Activate() override;
     void DoEvent(TEventUI& event) override;
+    // Selected, hot or its own background, with its list's row colours.
+    void PaintBkColor(Canvas& canvas) override;
 
 private:
     CListUI* m_pOwner = nullptr;

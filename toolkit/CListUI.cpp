@@ -88,4 +88,11 @@ void CListUI::RemoveAll() {
     CContainerUI::RemoveAll();
 }
 
+void CListUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
+    if (m_itemLook.SetAttribute(name, value))
+        Invalidate();
+    else
+        CVerticalLayoutUI::SetAttribute(name, value);
+}
+
 }  // namespace toolkit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/CVerticalLayoutUI.h"
+#include "toolkit/ListItemLook.h"
 
 namespace toolkit {
 
@@ -32,11 +33,16 @@ public:
     bool Remove(CControlUI* control) override;
     void RemoveAll() override;
 
+    void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // Row colours by state ("itembkcolor" ... see ListItemLook).
+    const ListItemLook& GetItemLook() const { return m_itemLook; }
+
 private:
     int FirstRow() const { return m_pHeader ? 1 : 0; }
 
     CListHeaderUI* m_pHeader = nullptr;
     int m_iCurSel = -1;
+    ListItemLook m_itemLook;
 };
 
 }  // namespace toolkit

@@ -4,6 +4,9 @@
 #include "toolkit/CMenuUI.h"
 #include "toolkit/CMenuWnd.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/FlatLook.h"
+#include "toolkit/TextFlags.h"
 
 namespace toolkit {
 
@@ -114,6 +117,48 @@ void CMenuElementUI::SetAttribute(std::wstring_view name, std::wstring_view valu
         SetIconSize(ParseSize(value));
     else
         CContainerUI::SetAttribute(name, value);
+}
+
+void CMenuElementUI::DoPaint(Canvas& canvas, const Rect& dirty) { CControlUI::DoPaint(canvas, dirty); }
+
+Rect CMenuElementUI::IconColumn() const {
+    const int width = std::max(Scale(30), GetIconSize().cx + Scale(14));
+    return {m_rcItem.left, m_rcItem.top, m_rcItem.left + width, m_rcItem.bottom};
+}
+
+void CMenuElementUI::PaintBkColor(Canvas& canvas) {
+    if (m_bHot && IsEnabled())
+        canvas.FillRect(m_rcPaint, flat::kItemHot);
+    else
+        CContainerUI::PaintBkColor(canvas);
+}
+
+void CMenuElementUI::PaintStatusImage(Canvas& canvas) {
+    const Rect column = IconColumn();
+    Size size = GetIconSize();
+    if (size.cx <= 0 || size.cy <= 0) size = {Scale(16), Scale(16)};
+    const int left = column.left + (column.Width() - size.cx) / 2;
+    const int top = column.top + (column.Height() - size.cy) / 2;
+    const Rect icon{left, top, left + size.cx, top + size.cy};
+    const std::uint8_t alpha = IsEnabled() ? 255 : flat::kDisabledImageAlpha;
+    if (DrawImageIn(canvas, m_sIcon, icon, alpha) || !IsChecked()) return;
+    flat::DrawCheckMark(canvas, icon, std::max(1.5, Scale(18) / 10.0), TextColour());
+}
+
+ARGB CMenuElementUI::TextColour() const {
+    if (!m_pManager) return 0xFF000000;
+    return AdjustColor(IsEnabled() ? m_pManager->GetDefaultFontColor() : m_pManager->GetDefaultDisabledColor());
+}
+
+void CMenuElementUI::PaintText(Canvas& canvas) {
+    const int arrow = Scale(20);
+    const Rect rect{IconColumn().right, m_rcItem.top, m_rcItem.right - arrow, m_rcItem.bottom};
+    const ARGB colour = TextColour();
+    const std::wstring text = GetDisplayText();
+    if (!text.empty()) canvas.DrawText(text, rect, -1, colour, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (HasSubItems())
+        flat::DrawArrow(canvas, {m_rcItem.right - arrow, m_rcItem.top, m_rcItem.right, m_rcItem.bottom},
+                        flat::Arrow::Right, std::max(3, Scale(4)), colour);
 }
 
 }  // namespace toolkit

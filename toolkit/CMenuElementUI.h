@@ -40,7 +40,20 @@ public:
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
+    // A row: highlighted while hot, its icon (or its check mark) in a column at the left, its text
+    // (language keys resolved) after it, greyed while disabled, and an arrow at the right when it
+    // opens a sub-menu. The rows it holds are painted by the sub-menu.
+    void DoPaint(Canvas& canvas, const Rect& dirty) override;
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintStatusImage(Canvas& canvas) override;
+    void PaintText(Canvas& canvas) override;
+
 private:
+    // The icon column at the left.
+    Rect IconColumn() const;
+    // The window's text colour, or its disabled one.
+    ARGB TextColour() const;
+
     std::wstring m_sIcon;
     Size m_szIcon;
     bool m_bHot = false;

@@ -1,6 +1,8 @@
 #include "toolkit/CMenuUI.h"
 
 #include "toolkit/AttributeParse.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/FlatLook.h"
 
 namespace toolkit {
 
@@ -23,6 +25,20 @@ int CMenuUI::ContentHeight() const {
     }
     if (rows > 1) height += GetChildPadding() * (rows - 1);
     return height;
+}
+
+void CMenuUI::PaintBkColor(Canvas& canvas) {
+    if (HasOwnFrame())
+        CVerticalLayoutUI::PaintBkColor(canvas);
+    else
+        canvas.FillRect(m_rcPaint, flat::kField);
+}
+
+void CMenuUI::PaintBorder(Canvas& canvas) {
+    if (HasOwnFrame())
+        CVerticalLayoutUI::PaintBorder(canvas);
+    else
+        canvas.DrawRect(m_rcItem, std::max(1, Scale(1)), flat::kBorder);
 }
 
 }  // namespace toolkit

@@ -17,6 +17,10 @@ public:
     // Rows and their height (device pixels) with the inset: what the menu window needs.
     int ContentHeight() const;
 
+    // Without a background or border of its own, a white panel with a thin frame.
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintBorder(Canvas& canvas) override;
+
 private:
     CMenuWnd* m_pMenuWnd = nullptr;
 };

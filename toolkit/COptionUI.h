@@ -10,6 +10,8 @@ namespace toolkit {
 
 class COptionUI : public CButtonUI {
 public:
+    // An option's text follows its box: left aligned unless its layout says otherwise.
+    COptionUI();
     ~COptionUI() override;
 
     std::wstring_view GetClass() const override;
@@ -25,12 +27,23 @@ public:
     void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
+    // Selected: the selected background colour, the selected (hot) image and text colour. An option
+    // whose layout gives it no image and no selected colour draws a flat box (a round one in a group)
+    // at its left, with the text after it.
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintStatusImage(Canvas& canvas) override;
+    void PaintText(Canvas& canvas) override;
+
     const std::wstring& GetSelectedImage() const { return m_sSelectedImage; }
     const std::wstring& GetSelectedHotImage() const { return m_sSelectedHotImage; }
     ARGB GetSelectedTextColor() const { return m_dwSelectedTextColor; }
     ARGB GetSelectedBkColor() const { return m_dwSelectedBkColor; }
 
 protected:
+    bool HasFlatIndicator() const;
+    Rect IndicatorRect() const;
+    void PaintIndicator(Canvas& canvas);
+
     bool m_bSelected = false;
     std::wstring m_sGroupName;
     std::wstring m_sSelectedImage;

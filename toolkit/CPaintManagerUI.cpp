@@ -7,7 +7,9 @@
 #include "platform/Time.h"
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CWindowWnd.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/SkinResources.h"
+#include "toolkit/TextFlags.h"
 #include "toolkit/WindowConstants.h"
 
 namespace toolkit {
@@ -28,8 +30,6 @@ std::wstring LowerTag(std::wstring_view tag) {
         if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
     return lower;
 }
-
-bool IsWideCharacter(wchar_t c) { return c >= 0x1100; }
 
 }  // namespace
 
@@ -343,11 +343,25 @@ Size CPaintManagerUI::GetImageSize(std::wstring_view file) const {
 }
 
 Size CPaintManagerUI::MeasureText(std::wstring_view text, int font) const {
-    const FontSpec spec = GetFont(font);
-    if (m_measurer) return m_measurer(text, spec);
-    int width = 0;
-    for (const wchar_t c : text) width += IsWideCharacter(c) ? spec.size : spec.size / 2;
-    return {width, spec.size};
+    return GetTextRenderer().Measure(GetFont(font), text, 0, DT_SINGLELINE | DT_NOPREFIX);
+}
+
+TextRenderer& CPaintManagerUI::GetTextRenderer() const {
+    if (!m_textRenderer) m_textRenderer = std::make_unique<TextRenderer>();
+    return *m_textRenderer;
+}
+
+void CPaintManagerUI::Paint(Image& target, std::span<const Rect> dirty) {
+    if (target.IsEmpty()) return;
+    const FontList fonts = GetFontList();
+    Canvas canvas(target, GetTextRenderer(), fonts);
+    for (const Rect& rect : dirty) {
+        const Rect area = rect.Intersect(target.Bounds());
+        if (area.IsEmpty()) continue;
+        const Canvas::Clip clip(canvas, area);
+        canvas.FillRect(area, kWindowBackground);
+        if (m_pRoot && m_pRoot->IsOwnVisible()) m_pRoot->DoPaint(canvas, area);
+    }
 }
 
 }  // namespace toolkit

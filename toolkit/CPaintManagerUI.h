@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "toolkit/CControlUI.h"
 #include "toolkit/CDPI.h"
 #include "toolkit/Font.h"
+#include "toolkit/Image.h"
 #include "toolkit/LifeToken.h"
+#include "toolkit/TextRenderer.h"
 #include "toolkit/UIDefs.h"
 #include "toolkit/WindowBackend.h"
 
@@ -130,11 +133,17 @@ public:
     std::wstring FindImageFile(std::wstring_view file) const;
     Size GetImageSize(std::wstring_view file) const;
 
-    // How wide and high a text is in a font; the view plugs in real measurement, until then an
-    // estimate (half the font size per character, a whole one for wide characters) serves.
-    using TextMeasurer = std::function<Size(std::wstring_view text, const FontSpec& font)>;
-    void SetTextMeasurer(TextMeasurer measurer) { m_measurer = std::move(measurer); }
+    // How wide and high a text is in a font (one line, no prefix marks), measured as it is drawn.
     Size MeasureText(std::wstring_view text, int font) const;
+
+    // Painting: lays out what changed (which may invalidate more of the window).
+    void PrepareToPaint() { UpdateLayout(); }
+    // Paints the parts of the window that dirty names into target (the window's pixels, 0,0 at its
+    // top-left corner): the window's background, then the controls, each clipped to its rectangle.
+    void Paint(Image& target, std::span<const Rect> dirty);
+    // The window's text layouts, made on first use: fonts are looked up only once something is drawn
+    // or measured.
+    TextRenderer& GetTextRenderer() const;
 
     LifeToken::Watch Observe() const { return m_life.Observe(); }
 
@@ -172,9 +181,11 @@ private:
     FontSpec m_defaultFont;
     ARGB m_dwDefaultFontColor = 0xFF000000;
     ARGB m_dwDefaultDisabledColor = 0xFFA7A6AA;
+    // Under the controls, where the window's layout paints nothing.
+    static constexpr ARGB kWindowBackground = 0xFFFFFFFF;
     std::map<std::wstring, std::wstring, std::less<>> m_defaultAttributes;  // by lower-case tag
     std::map<std::wstring, std::vector<CControlUI*>, std::less<>> m_optionGroups;
-    TextMeasurer m_measurer;
+    mutable std::unique_ptr<TextRenderer> m_textRenderer;
     LifeToken m_life;
 };
 

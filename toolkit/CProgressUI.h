@@ -27,7 +27,18 @@ public:
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
+    // The background, then the part the value fills in the fore colour and with the fore image
+    // (horizontal from the left, vertical from the bottom). A progress whose layout gives it no
+    // colours and no images draws a flat track and an accent bar.
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintForeColor(Canvas& canvas) override;
+    void PaintForeImage(Canvas& canvas) override;
+    // The part of the control the value fills.
+    virtual Rect GetFilledRect() const;
+
 protected:
+    bool HasFlatLook() const { return !HasOwnFrame() && m_dwForeColor == 0 && m_sForeImage.empty(); }
+
     bool m_bHorizontal = true;
     int m_nMin = 0;
     int m_nMax = 100;

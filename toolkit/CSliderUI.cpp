@@ -3,6 +3,8 @@
 #include "platform/DebugTrace.h"
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/FlatLook.h"
 #include "toolkit/WindowConstants.h"
 
 namespace toolkit {
@@ -174,6 +176,68 @@ void CSliderUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         m_sThumbPushedImage = value;
     else
         CProgressUI::SetAttribute(name, value);
+}
+
+Rect CSliderUI::GetGrooveRect() const {
+    const Size thumb = GetThumbSize();
+    const int thickness = std::max(2, Scale(4));
+    if (m_bHorizontal) {
+        const int top = (m_rcItem.top + m_rcItem.bottom - thickness) / 2;
+        return {m_rcItem.left + thumb.cx / 2, top, m_rcItem.right - thumb.cx / 2, top + thickness};
+    }
+    const int left = (m_rcItem.left + m_rcItem.right - thickness) / 2;
+    return {left, m_rcItem.top + thumb.cy / 2, left + thickness, m_rcItem.bottom - thumb.cy / 2};
+}
+
+Rect CSliderUI::GetFilledRect() const {
+    const Rect thumb = GetThumbRect();
+    if (m_bHorizontal) return {m_rcItem.left, m_rcItem.top, (thumb.left + thumb.right) / 2, m_rcItem.bottom};
+    return {m_rcItem.left, (thumb.top + thumb.bottom) / 2, m_rcItem.right, m_rcItem.bottom};
+}
+
+void CSliderUI::PaintBkColor(Canvas& canvas) {
+    if (!m_sBkImage.empty()) {
+        CProgressUI::PaintBkColor(canvas);
+        return;
+    }
+    const ARGB colour = m_dwBackColor ? m_dwBackColor : IsEnabled() ? flat::kTrack : flat::kFieldDisabled;
+    canvas.FillRect(GetGrooveRect(), AdjustColor(colour));
+}
+
+void CSliderUI::PaintForeColor(Canvas& canvas) {
+    ARGB colour = m_dwForeColor;
+    if (!colour && m_sForeImage.empty() && m_sBkImage.empty())
+        colour = IsEnabled() ? flat::kAccent : flat::kAccentDisabled;
+    const Rect part = m_sBkImage.empty() ? GetGrooveRect().Intersect(GetFilledRect()) : GetFilledRect();
+    canvas.FillRect(part, AdjustColor(colour));
+}
+
+void CSliderUI::PaintForeImage(Canvas& canvas) {
+    CProgressUI::PaintForeImage(canvas);
+    PaintThumb(canvas);
+}
+
+void CSliderUI::PaintThumb(Canvas& canvas) {
+    const Rect thumb = GetThumbRect();
+    const bool enabled = IsEnabled();
+    if (enabled && IsCaptured() && DrawImageIn(canvas, m_sThumbPushedImage, thumb)) return;
+    if (enabled && IsHot() && DrawImageIn(canvas, m_sThumbHotImage, thumb)) return;
+    if (DrawImageIn(canvas, m_sThumbImage, thumb, enabled ? 255 : flat::kDisabledImageAlpha)) return;
+
+    const ARGB border = !enabled       ? flat::kBorderDisabled
+                        : IsCaptured() ? flat::kAccent
+                        : IsHot()      ? flat::kBorderHot
+                                       : flat::kBorder;
+    const ARGB face = !enabled ? flat::kFieldDisabled : IsHot() || IsCaptured() ? flat::kFieldHot : flat::kField;
+    const int pen = std::max(1, Scale(1));
+    const Rect inner{thumb.left + pen, thumb.top + pen, thumb.right - pen, thumb.bottom - pen};
+    if (thumb.Width() == thumb.Height()) {
+        canvas.FillEllipse(thumb, border);
+        canvas.FillEllipse(inner, face);
+    } else {
+        canvas.FillRect(thumb, border);
+        canvas.FillRect(inner, face);
+    }
 }
 
 }  // namespace toolkit

@@ -47,7 +47,20 @@ public:
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
+    // The track: the background image when there is one, else a groove across the middle in the
+    // background colour (flat grey without one); the part up to the thumb's centre in the fore
+    // colour or image (the flat accent when the layout gives neither); then the thumb by its state
+    // (pushed while captured, hot, normal), a flat round or square knob without thumb images.
+    void PaintBkColor(Canvas& canvas) override;
+    void PaintForeColor(Canvas& canvas) override;
+    void PaintForeImage(Canvas& canvas) override;
+    Rect GetFilledRect() const override;
+    // The groove of a slider drawn without a background image.
+    Rect GetGrooveRect() const;
+
 private:
+    void PaintThumb(Canvas& canvas);
+
     bool InRange(int value) const { return value >= m_nMin && value <= m_nMax; }
     // Stores a changed value and sends "valuechanged"; false when the slider did not survive it.
     bool StoreAndNotify(int value);

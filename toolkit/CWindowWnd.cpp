@@ -291,6 +291,8 @@ bool CWindowWnd::PostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 bool CWindowWnd::IsCaptionDragPoint(Point) const { return false; }
 
+void CWindowWnd::Paint(Image&, std::span<const Rect>) {}
+
 bool CWindowWnd::PreTranslate(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/MessageQueue.h"
 #include "platform/WinTypes.h"
 #include "toolkit/Geometry.h"
+#include "toolkit/Image.h"
 #include "toolkit/LifeToken.h"
 #include "toolkit/WindowBackend.h"
 #include "toolkit/WindowConstants.h"
@@ -84,6 +86,12 @@ public:
 
     // Whether a press at point (window pixels) drags the window by its caption.
     virtual bool IsCaptionDragPoint(Point point) const;
+
+    // Painting, asked for by the window backend: first PrepareToPaint (a window lays out what
+    // changed, which may invalidate more), then Paint with the parts of target, the window's pixels,
+    // that need painting again. The base paints nothing.
+    virtual void PrepareToPaint() {}
+    virtual void Paint(Image& target, std::span<const Rect> dirty);
 
     LifeToken::Watch ObserveWindow() const { return m_life.Observe(); }
 

@@ -146,6 +146,14 @@ void Canvas::DrawText(std::wstring_view text, const Rect& rect, int fontIndex, A
     text_.Draw(cr_, fonts_.At(fontIndex), text, rect, colour, flags);
 }
 
+Size Canvas::MeasureText(std::wstring_view text, int fontIndex, int width, std::uint32_t flags) {
+    return text_.Measure(fonts_.At(fontIndex), text, width, flags);
+}
+
+int Canvas::CaretOffset(std::wstring_view text, int fontIndex, std::size_t index) {
+    return text_.CaretOffset(fonts_.At(fontIndex), text, index);
+}
+
 void Canvas::DrawImage(const Image& image, const Rect& dest, const Rect& source, std::uint8_t alpha) {
     if (image.IsEmpty() || dest.IsEmpty() || alpha == 0) return;
     const Rect src = (source.IsEmpty() ? image.Bounds() : source).Intersect(image.Bounds());

@@ -64,6 +64,12 @@ public:
     // blended by its own alpha times `alpha`.
     void DrawImage(const Image& image, const Rect& dest, const Rect& source = {}, std::uint8_t alpha = 255);
 
+    // Measuring with the canvas's fonts, for controls that place things after a text: the size the text
+    // takes drawn with these flags in a rectangle `width` pixels wide, and the caret offset before
+    // character `index` of a text drawn with DT_SINGLELINE | DT_NOPREFIX (see TextRenderer).
+    Size MeasureText(std::wstring_view text, int fontIndex, int width, std::uint32_t flags);
+    int CaretOffset(std::wstring_view text, int fontIndex, std::size_t index);
+
     cairo_t* Context() const { return cr_; }
 
 private:

@@ -5,6 +5,8 @@
 #include "toolkit/CComboUI.h"
 #include "toolkit/CListLabelElementUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/FlatLook.h"
 #include "toolkit/Monitors.h"
 
 namespace toolkit {
@@ -90,10 +92,30 @@ int CComboDropWnd::ItemAt(Point point) const {
 void CComboDropWnd::SetHot(int index) {
     if (index == m_iHot || !m_pCombo) return;
     for (const int i : {m_iHot, index})
-        if (CControlUI* item = m_pCombo->GetItemAt(i))
+        if (CControlUI* item = m_pCombo->GetItemAt(i)) {
             if (auto* label = static_cast<CListLabelElementUI*>(item->GetInterface(L"ListLabelElement")))
                 label->SetHotState(i == index);
+            // The item invalidates itself in the combo's window; it is shown in this one.
+            GetWindowBackend().InvalidateNativeRect(GetHWND(), item->GetPos());
+        }
     m_iHot = index;
+}
+
+void CComboDropWnd::Paint(Image& target, std::span<const Rect> dirty) {
+    CPaintManagerUI* manager = m_pCombo ? m_pCombo->GetManager() : nullptr;
+    if (!manager || target.IsEmpty()) return;
+    const FontList fonts = manager->GetFontList();
+    Canvas canvas(target, manager->GetTextRenderer(), fonts);
+    const Rect panel{0, 0, GetWindowRect().Width(), GetWindowRect().Height()};
+    for (const Rect& rect : dirty) {
+        const Rect area = rect.Intersect(target.Bounds());
+        if (area.IsEmpty()) continue;
+        const Canvas::Clip clip(canvas, area);
+        canvas.FillRect(area, flat::kField);
+        for (int i = 0; i < m_pCombo->GetCount(); ++i)
+            if (CControlUI* item = m_pCombo->GetItemAt(i); item->IsOwnVisible()) item->DoPaint(canvas, area);
+        canvas.DrawRect(panel, std::max(1, m_pCombo->Scale(1)), flat::kBorder);
+    }
 }
 
 LRESULT CComboDropWnd::HandleWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -22,6 +22,9 @@ public:
     // The index of the visible item under a point (window pixels), or -1.
     int ItemAt(Point point) const;
 
+    // The items as the combo's window draws them, on a white panel with a thin frame.
+    void Paint(Image& target, std::span<const Rect> dirty) override;
+
 protected:
     std::wstring GetNativeClassName() const override { return L"ComboDropWnd"; }
     LRESULT HandleWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;

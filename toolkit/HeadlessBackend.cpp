@@ -4,6 +4,7 @@
 
 #include "platform/MessageQueue.h"
 #include "toolkit/WindowConstants.h"
+#include "toolkit/WindowList.h"
 
 namespace toolkit {
 namespace {
@@ -39,6 +40,25 @@ HeadlessBackend::Window* HeadlessBackend::FindMutable(HWND hwnd) {
 
 void HeadlessBackend::ClearInvalidations() {
     for (auto& [handle, window] : windows_) window.invalidated.clear();
+}
+
+const Image* HeadlessBackend::Render(HWND hwnd) {
+    if (!FindMutable(hwnd)) return nullptr;
+    PrepareWindowPaint(hwnd);
+    // The layout may have ended the window or resized it.
+    Window* w = FindMutable(hwnd);
+    if (!w) return nullptr;
+    const Rect area{0, 0, w->spec.rect.Width(), w->spec.rect.Height()};
+    if (area.IsEmpty()) return nullptr;
+    if (w->frame.Width() != area.Width() || w->frame.Height() != area.Height()) {
+        w->frame = Image::Create(area.Width(), area.Height());
+        w->dirty.Clear();
+        w->dirty.Add(area);
+    }
+    const std::vector<Rect> dirty = w->dirty.Take(area);
+    if (!dirty.empty()) PaintWindow(hwnd, w->frame, dirty);
+    w = FindMutable(hwnd);
+    return w && !w->frame.IsEmpty() ? &w->frame : nullptr;
 }
 
 void HeadlessBackend::MouseMove(HWND hwnd, Point p) { SendPoint(hwnd, WM_MOUSEMOVE, 0, p); }
@@ -80,6 +100,12 @@ void HeadlessBackend::TypeText(HWND hwnd, std::wstring_view text) {
 
 void HeadlessBackend::Compose(HWND hwnd, const std::wstring& composition) {
     platform::SendMessage(hwnd, WM_IME_COMPOSITION, 0, reinterpret_cast<LPARAM>(composition.c_str()));
+}
+
+void HeadlessBackend::Inject(HWND hwnd, const InputEvent& in) {
+    const Window* w = Find(hwnd);
+    if (!w) return;
+    delivery_.Deliver({hwnd, w->spec.doubleClicks, capture_ == hwnd}, in);
 }
 
 bool HeadlessBackend::CreateNativeWindow(HWND hwnd, const NativeWindowSpec& spec) {
@@ -125,7 +151,10 @@ void HeadlessBackend::SetNativeFocus(HWND hwnd) {
 }
 
 void HeadlessBackend::InvalidateNativeRect(HWND hwnd, const Rect& rect) {
-    if (Window* w = FindMutable(hwnd)) w->invalidated.push_back(rect);
+    if (Window* w = FindMutable(hwnd)) {
+        w->invalidated.push_back(rect);
+        w->dirty.Add(rect);
+    }
 }
 
 void HeadlessBackend::SetMouseCapture(HWND hwnd, bool captured) {

@@ -1,12 +1,15 @@
 // A window backend without a display: it keeps what the toolkit asked of each native window so that
-// tests can read it back, takes its monitor list from the test, and injects input as the real
-// backend would. UI thread only.
+// tests can read it back, takes its monitor list from the test, injects input as the real backend
+// would and paints a window into an image when asked. UI thread only.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "toolkit/DirtyRegion.h"
+#include "toolkit/Image.h"
+#include "toolkit/InputDelivery.h"
 #include "toolkit/WindowBackend.h"
 
 namespace toolkit {
@@ -22,6 +25,8 @@ public:
         Rect caption;
         std::vector<Rect> invalidated;  // every rectangle asked for, oldest first
         bool textInput = false;
+        DirtyRegion dirty;  // what the next Render paints
+        Image frame;        // the window's pixels as last rendered
     };
 
     // One 1920 x 1080 monitor with a 40-pixel panel at the bottom, unless the test gives others; in a
@@ -39,6 +44,11 @@ public:
     CursorKind Cursor() const { return cursor_; }
     void ClearInvalidations();
 
+    // Paints the window as a real backend would show it: what was invalidated since the last render
+    // (everything the first time and after a size change) into the window's own image, which it
+    // returns; nullptr for an unknown handle or a window without area.
+    const Image* Render(HWND hwnd);
+
     // Input as the user would give it, delivered at once to the window (points in window pixels).
     static void MouseMove(HWND hwnd, Point p);
     static void MouseDown(HWND hwnd, Point p);
@@ -51,6 +61,9 @@ public:
     static void KeyDown(HWND hwnd, WPARAM key, WPARAM modifiers = 0);
     static void TypeText(HWND hwnd, std::wstring_view text);
     static void Compose(HWND hwnd, const std::wstring& composition);
+    // Input in the toolkit's own terms, delivered as a real backend delivers what it sees (double
+    // clicks as the window's class wants them, held buttons in the MK_ bits, no leave while captured).
+    void Inject(HWND hwnd, const InputEvent& in);
 
     // WindowBackend.
     bool CreateNativeWindow(HWND hwnd, const NativeWindowSpec& spec) override;
@@ -76,6 +89,7 @@ private:
     HWND capture_;
     HWND focus_;
     CursorKind cursor_ = CursorKind::Arrow;
+    InputDelivery delivery_;
 };
 
 }  // namespace toolkit

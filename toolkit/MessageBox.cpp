@@ -29,7 +29,7 @@ protected:
     std::wstring GetNativeClassName() const override { return L"MessageBox"; }
     std::wstring GetLayoutId() const override { return std::wstring(kLayout); }
     void OnLayoutLoaded() override {
-        // The text is shown as given, even if it looks like a language key.
+        // The caller's text; as in every label, a "${key}" in it is resolved when drawn.
         if (CControlUI* label = m_pm.FindControl(L"text")) label->SetText(m_sText);
     }
     bool ResponseDefaultKeyEvent(WPARAM key) override {

@@ -15,6 +15,7 @@ struct Skin {
     std::unique_ptr<SkinArchive> archive;
     std::map<std::wstring, std::wstring, std::less<>> layouts;
     std::map<std::wstring, std::optional<Size>, std::less<>> imageSizes;
+    std::map<std::wstring, std::unique_ptr<Image>, std::less<>> images;  // nullptr: not decodable
 };
 
 Skin& State() {
@@ -50,6 +51,7 @@ void Reset() {
     skin.archive.reset();
     skin.layouts.clear();
     skin.imageSizes.clear();
+    skin.images.clear();
 }
 
 const SkinArchive* Archive() { return State().archive.get(); }
@@ -95,6 +97,17 @@ std::optional<Size> ImageSize(std::wstring_view file) {
     }
     cache.emplace(std::wstring(file), size);
     return size;
+}
+
+const Image* DecodedImage(std::wstring_view file) {
+    auto& cache = State().images;
+    if (const auto it = cache.find(file); it != cache.end()) return it->second.get();
+    std::unique_ptr<Image> image;
+    if (const std::optional<std::string> bytes = ReadFile(file))
+        if (std::optional<Image> decoded =
+                Image::Decode({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}))
+            image = std::make_unique<Image>(std::move(*decoded));
+    return cache.emplace(std::wstring(file), std::move(image)).first->second.get();
 }
 
 }  // namespace toolkit::skin

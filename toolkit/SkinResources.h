@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "toolkit/Geometry.h"
+#include "toolkit/Image.h"
 #include "toolkit/SkinArchive.h"
 
 namespace toolkit::skin {
@@ -33,5 +34,8 @@ std::optional<std::wstring> LayoutFile(std::wstring_view key);
 std::wstring ChooseImageFile(std::wstring_view file, int scale);
 // Width and height of an image in the archive, read from its header (no decoding).
 std::optional<Size> ImageSize(std::wstring_view file);
+// An image of the archive, decoded once and kept until Reset; nullptr when there is no such image or
+// it cannot be decoded.
+const Image* DecodedImage(std::wstring_view file);
 
 }  // namespace toolkit::skin

@@ -180,4 +180,14 @@ Size TextRenderer::Measure(const FontSpec& font, std::wstring_view text, int wid
     return {cached.logicalWidth, cached.logicalHeight};
 }
 
+int TextRenderer::CaretOffset(const FontSpec& font, std::wstring_view text, std::size_t index) {
+    if (text.empty() || index == 0) return 0;
+    const CachedLayout& cached = Layout(font, text, -1, -1, DT_SINGLELINE | DT_NOPREFIX);
+    if (index >= text.size()) return cached.logicalWidth;
+    const auto bytes = platform::WideToUtf8(text.substr(0, index)).size();
+    PangoRectangle pos;
+    pango_layout_index_to_pos(cached.layout.get(), static_cast<int>(bytes), &pos);
+    return PANGO_PIXELS(pos.x) - cached.logicalX;
+}
+
 }  // namespace toolkit

@@ -39,6 +39,10 @@ public:
     // matters only for word breaks and ellipses).
     Size Measure(const FontSpec& font, std::wstring_view text, int width, std::uint32_t flags);
 
+    // Where the caret before character `index` (clamped to the text) lies in the text drawn on one line
+    // without prefix marks (DT_SINGLELINE | DT_NOPREFIX, left aligned): pixels from the text's start.
+    int CaretOffset(const FontSpec& font, std::wstring_view text, std::size_t index);
+
     std::size_t CachedLayouts() const { return lru_.size(); }
 
 private:

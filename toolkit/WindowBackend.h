@@ -24,9 +24,13 @@
 //   WM_SIZE: the native window's size changed without the toolkit asking; lParam = MakePointLParam(cx, cy).
 //   WM_SETFOCUS, WM_KILLFOCUS: the keyboard focus came to or left the native window by the user's
 //   doing (another program, a click into another window); not sent for SetNativeFocus calls.
-//   WM_SYSCOMMAND with SC_CLOSE: the user asked the window manager to close the window.
+//   WM_SYSCOMMAND with SC_CLOSE: the user asked the window manager to close the window; with
+//   SC_MINIMIZE or SC_RESTORE: the user minimised it or brought it back through the window manager.
 //   WM_DISPLAYCHANGE: the monitors changed.
-//   WM_PAINT: the native window needs painting (the view half paints; the model ignores it).
+//
+// Painting: the backend keeps what was invalidated and, when it shows the window's pixels (a real
+// backend when its loop goes idle, the headless one when a test asks), calls PrepareWindowPaint and
+// then PaintWindow (toolkit/WindowList.h) with the parts that need painting again.
 #pragma once
 
 #include <string>

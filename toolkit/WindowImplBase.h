@@ -54,6 +54,8 @@ public:
     virtual bool ResponseDefaultKeyEvent(WPARAM key);
 
     bool IsCaptionDragPoint(Point point) const override;
+    void PrepareToPaint() override { m_pm.PrepareToPaint(); }
+    void Paint(Image& target, std::span<const Rect> dirty) override { m_pm.Paint(target, dirty); }
 
 protected:
     UINT GetNativeClassStyle() const override;

@@ -157,4 +157,12 @@ bool IsCaptionDragPoint(HWND hwnd, Point point) {
     return window && window->IsCaptionDragPoint(point);
 }
 
+void PrepareWindowPaint(HWND hwnd) {
+    if (CWindowWnd* window = window_list::Find(hwnd)) window->PrepareToPaint();
+}
+
+void PaintWindow(HWND hwnd, Image& target, std::span<const Rect> dirty) {
+    if (CWindowWnd* window = window_list::Find(hwnd)) window->Paint(target, dirty);
+}
+
 }  // namespace toolkit

@@ -2,11 +2,13 @@
 // knows only by its handle, and the registry behind them. UI thread only.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/WinTypes.h"
 #include "toolkit/Geometry.h"
+#include "toolkit/Image.h"
 
 namespace toolkit {
 
@@ -27,6 +29,9 @@ HWND GetActiveWindow();
 bool SetActiveWindow(HWND hwnd);
 // For the backend's hit test: whether a press at point (window pixels) drags the window by its caption.
 bool IsCaptionDragPoint(HWND hwnd, Point point);
+// For the backend's painting (see CWindowWnd::PrepareToPaint and Paint); unknown handles are ignored.
+void PrepareWindowPaint(HWND hwnd);
+void PaintWindow(HWND hwnd, Image& target, std::span<const Rect> dirty);
 
 // The registry, kept by CWindowWnd: live windows in creation order, the window with the focus, and
 // the owners that modal runs hold disabled. An owner is enabled again only when the last run that

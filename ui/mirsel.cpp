@@ -9,6 +9,8 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/sdl/SdlBackend.h"
+#include "ui/AppIcon.h"
 
 namespace {
 
@@ -22,6 +24,18 @@ std::unique_ptr<simulator::SimulatedDevice> ChooseHidBackend() {
     return simulated;
 }
 
+// Windows of a real run go through SDL2. Without a display (and without SDL_VIDEODRIVER naming a
+// driver) there is no video: the toolkit's headless backend stays, and the program still runs its
+// course and ends cleanly. SDL is not even asked then, so that its probing prints nothing.
+std::unique_ptr<toolkit::sdl::SdlBackend> ChooseWindowBackend() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return nullptr;
+    auto backend = std::make_unique<toolkit::sdl::SdlBackend>();
+    if (!backend->ok()) return nullptr;
+    backend->SetWindowIcon(DrawAppIcon(64));
+    backend->Install();
+    return backend;
+}
+
 }  // namespace
 
 int WinMain() {
@@ -30,6 +44,8 @@ int WinMain() {
     const std::string cwd = platform::CurrentDirectory();
     if (platform::FileExists(platform::JoinPath(cwd, "savelog.ini")))
         InitConsoleWindow(platform::Utf8ToWide(platform::JoinPath(cwd, "save.log")).c_str());
+
+    const std::unique_ptr<toolkit::sdl::SdlBackend> windows = ChooseWindowBackend();
 
     std::fputs("korvane-dsp: this build has no windows yet; it only opens its log and exits.\n", stderr);
     platform::SetHidBackend(nullptr);
