@@ -106,9 +106,10 @@ TEST_F(Connection, ClosingWaitsForTheExchangeInProgress) {
     std::thread exchange([&] { answered = link->Hand_Connect(); });
     ASSERT_TRUE(PumpUntil([&] { return sim.ReadsInProgress() == 1; }));
     link->CloseHIDDevice(false);
-    EXPECT_TRUE(answered.load());
+    // The reply was decoded inside the exchange, before the close could take the lock.
     EXPECT_EQ(link->handshakeOk.load(), 1);
     exchange.join();
+    EXPECT_TRUE(answered.load());
 }
 
 // Unplug handling and the upgrade may close at the same moment; one of them closes.

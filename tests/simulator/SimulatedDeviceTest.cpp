@@ -193,8 +193,11 @@ TEST_F(Device, ClosingWaitsForTheReadInProgress) {
     while (sim.ReadsInProgress() == 0) platform::SleepMs(1);
     platform::HidClose(handle);
     handle = nullptr;
-    EXPECT_EQ(result.load(), 64);
+    // The read had taken the late reply before the close returned; its caller may store the result
+    // only a moment later, so that is checked after the join.
+    EXPECT_EQ(sim.PendingReports(), 0u);
     reader.join();
+    EXPECT_EQ(result.load(), 64);
     EXPECT_THAT(sim.Violations(), IsEmpty());
     EXPECT_EQ(sim.OpenHandles(), 0);
 }
