@@ -13,6 +13,8 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/sdl/SdlBackend.h"
 
+#include <SDL.h>
+
 using namespace toolkit;
 
 namespace {
@@ -35,7 +37,7 @@ protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "x11", 1); }
 
     void SetUp() override {
-        ASSERT_TRUE(backend.ok());
+        ASSERT_TRUE(backend.ok()) << SDL_GetError();
         ASSERT_TRUE(x.ok()) << "no X display";
         backend.Install();
     }
