@@ -3,13 +3,12 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <mutex>
 #include <string>
 
 #include "platform/TextCodec.h"
+#include "platform/WideFormat.h"
 
 namespace {
 
@@ -76,27 +75,8 @@ public:
     }
 
 private:
-    // vswprintf fails when the text does not fit; the whole text is then formatted into a memory
-    // stream and cut.
-    std::wstring FormatWide(const wchar_t* format, va_list args) {
-        va_list again;
-        va_copy(again, args);
-        const int n = std::vswprintf(wideLine_, kLineCapacity, format, args);
-        std::wstring line;
-        if (n >= 0) {
-            line.assign(wideLine_, static_cast<std::size_t>(n));
-        } else {
-            wchar_t* text = nullptr;
-            std::size_t size = 0;
-            if (FILE* stream = open_wmemstream(&text, &size)) {
-                std::vfwprintf(stream, format, again);
-                std::fclose(stream);
-                line.assign(text, std::min(size, kLineCapacity - 1));
-                std::free(text);
-            }
-        }
-        va_end(again);
-        return line;
+    static std::wstring FormatWide(const wchar_t* format, va_list args) {
+        return platform::FormatWide(format, args, kLineCapacity - 1);
     }
 
     std::string FormatNarrow(const char* format, va_list args) {
@@ -137,7 +117,6 @@ private:
     std::atomic<bool> on_{false};
     std::atomic<int> lineCounter_{0};
     FILE* file_ = nullptr;
-    wchar_t wideLine_[kLineCapacity] = {};
     char narrowLine_[kLineCapacity] = {};
 };
 

@@ -3,12 +3,17 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
 
 #include "platform/TextCodec.h"
+#include "platform/WideFormat.h"
 
 namespace platform {
+namespace {
+
+constexpr std::size_t kTraceLineChars = 1023;
+
+}  // namespace
 
 bool DebugTraceEnabled() {
     static const bool enabled = std::getenv("KORVANE_TRACE") != nullptr;
@@ -25,13 +30,11 @@ void DebugTrace(const char* format, ...) {
 
 void DebugTraceW(const wchar_t* format, ...) {
     if (!DebugTraceEnabled()) return;
-    wchar_t buffer[1024];
     va_list args;
     va_start(args, format);
-    const int n = std::vswprintf(buffer, sizeof buffer / sizeof buffer[0], format, args);
+    const std::wstring line = FormatWide(format, args, kTraceLineChars);
     va_end(args);
-    if (n < 0) buffer[sizeof buffer / sizeof buffer[0] - 1] = L'\0';
-    const std::string text = WideToUtf8(buffer);
+    const std::string text = WideToUtf8(line);
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 

@@ -197,19 +197,19 @@ bool PopItem(ThreadQueue& queue, bool takeQuit, Item& out) {
     return true;
 }
 
-// Fires the earliest due timer; false when none is due.
-bool FireDueTimer(ThreadQueue& queue) {
+// Fires the earliest timer due by dueBy; false when none is. A fired timer is re-armed from now, so it
+// is not due by dueBy again and a pass that passes one dueBy fires each timer at most once.
+bool FireDueTimer(ThreadQueue& queue, Clock::time_point dueBy) {
     HWND hwnd;
     UINT_PTR id = 0;
     {
         std::lock_guard lock(queue.mutex);
-        const auto now = Clock::now();
         auto due = std::min_element(queue.timers.begin(), queue.timers.end(),
                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
-        if (due == queue.timers.end() || due->due > now) return false;
+        if (due == queue.timers.end() || due->due > dueBy) return false;
         hwnd = due->hwnd;
         id = due->id;
-        due->due = now + due->interval;
+        due->due = Clock::now() + due->interval;
     }
     if (const auto entry = Registry::Get().Find(hwnd)) entry->handler->HandleMessage(WM_TIMER, id, 0);
     return true;
@@ -339,7 +339,7 @@ LoopResult RunMessageLoop(const std::function<bool()>& keepRunning) {
             Dispatch(item);
             continue;
         }
-        if (FireDueTimer(*queue)) continue;
+        if (FireDueTimer(*queue, Clock::now())) continue;
         queue->source->Wait(NextTimerDue(*queue));
     }
     bool enclosed;
@@ -356,7 +356,9 @@ void DispatchPendingMessages() {
     const std::shared_ptr<ThreadQueue> queue = CurrentQueue();
     queue->source->DispatchReady();
     for (Item item; PopItem(*queue, false, item);) Dispatch(item);
-    while (FireDueTimer(*queue)) {
+    // Each timer due now fires once, even when its handler takes longer than its period.
+    const Clock::time_point passStart = Clock::now();
+    while (FireDueTimer(*queue, passStart)) {
     }
 }
 

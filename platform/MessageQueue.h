@@ -84,6 +84,7 @@ struct LoopResult {
 LoopResult RunMessageLoop(const std::function<bool()>& keepRunning = {});
 
 // Dispatches what is queued and due without blocking; stops at a quit request, leaving it queued.
+// Each timer due at the start of the pass fires once.
 void DispatchPendingMessages();
 
 // The window backend's events for the calling thread's loop; nullptr goes back to the queue alone.

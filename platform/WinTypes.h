@@ -72,6 +72,8 @@ inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
 
-// WM_DEVICECHANGE events.
+// WM_DEVICECHANGE events, and the device type of a device-interface notification.
+inline constexpr WPARAM DBT_DEVNODES_CHANGED = 0x0007;
 inline constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
 inline constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
+inline constexpr DWORD DBT_DEVTYP_DEVICEINTERFACE = 0x00000005;

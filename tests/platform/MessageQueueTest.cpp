@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,30 +57,42 @@ struct CountedRecord {
     ~CountedRecord() { --alive; }
 };
 
-TEST(MessageQueue, PostsFromSeveralThreadsKeepEachPostersOrder) {
-    RecordingWindow window;
-    constexpr int kThreads = 4;
-    constexpr int kPerThread = 500;
-    std::vector<std::thread> producers;
-    for (int t = 0; t < kThreads; ++t)
-        producers.emplace_back([&, t] {
-            for (int i = 0; i < kPerThread; ++i) ASSERT_TRUE(PostMessage(window.hwnd(), kMsgRecord, t, i));
-        });
-    for (auto& p : producers) p.join();
-    PostMessage(window.hwnd(), kMsgStop);
-    window.onMessage = [](UINT m, WPARAM, LPARAM) {
-        if (m == kMsgStop) platform::PostQuitMessage(0);
-    };
-    RunMessageLoop();
+struct ProducerCase {
+    int threads;
+    int perThread;
+};
 
-    std::map<WPARAM, LPARAM> next;
-    int records = 0;
-    for (const auto& r : window.received) {
-        if (r.message != kMsgRecord) continue;
-        EXPECT_EQ(r.lParam, next[r.wParam]++) << "producer " << r.wParam;
-        ++records;
+TEST(MessageQueue, PostsFromSeveralThreadsKeepEachPostersOrder) {
+    const ProducerCase cases[] = {{1, 1000}, {2, 500}, {4, 500}, {8, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads x " << c.perThread);
+        RecordingWindow window;
+        std::vector<std::thread> producers;
+        for (int t = 0; t < c.threads; ++t)
+            producers.emplace_back([&, t] {
+                for (int i = 0; i < c.perThread; ++i) ASSERT_TRUE(PostMessage(window.hwnd(), kMsgRecord, t, i));
+            });
+        // The loop runs while the producers post.
+        std::thread stopper([&] {
+            for (auto& p : producers) p.join();
+            PostMessage(window.hwnd(), kMsgStop);
+        });
+        window.onMessage = [](UINT m, WPARAM, LPARAM) {
+            if (m == kMsgStop) platform::PostQuitMessage(0);
+        };
+        RunMessageLoop();
+        stopper.join();
+
+        std::map<WPARAM, LPARAM> next;
+        int records = 0;
+        for (const auto& r : window.received) {
+            if (r.message != kMsgRecord) continue;
+            EXPECT_EQ(r.lParam, next[r.wParam]++) << "producer " << r.wParam;
+            ++records;
+        }
+        EXPECT_EQ(records, c.threads * c.perThread);
+        EXPECT_EQ(window.received.back().message, kMsgStop);
     }
-    EXPECT_EQ(records, kThreads * kPerThread);
 }
 
 TEST(MessageQueue, ParametersArePointerSizedAndKeepTheirSign) {
@@ -135,21 +149,29 @@ TEST(MessageQueue, EveryPayloadIsFreedExactlyOnce) {
 }
 
 TEST(MessageQueue, SynchronousCallRunsAfterEverythingPostedBeforeIt) {
-    RecordingWindow window;
-    constexpr int kPosts = 50;
-    std::atomic<int> seenAtCall{-1};
-    std::atomic<bool> ok{false};
-    std::thread worker([&] {
-        for (int i = 0; i < kPosts; ++i) PostMessage(window.hwnd(), kMsgRecord, i);
-        ok = InvokeOnWindowThread(window.hwnd(), [&] {
-            seenAtCall = static_cast<int>(window.received.size());
-            platform::PostQuitMessage(0);
-        });
-    });
-    RunMessageLoop();
-    worker.join();
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(seenAtCall, kPosts);
+    for (const int posts : {0, 1, 50, 1000}) {
+        SCOPED_TRACE(testing::Message() << posts << " posts ahead");
+        RecordingWindow window;
+        std::atomic<int> seenAtCall{-1};
+        std::atomic<bool> ok{false};
+        // The worker starts from inside the loop, so its call never meets a loop that has ended.
+        std::thread worker;
+        window.onMessage = [&](UINT m, WPARAM, LPARAM) {
+            if (m != kMsgStop) return;
+            worker = std::thread([&] {
+                for (int i = 0; i < posts; ++i) PostMessage(window.hwnd(), kMsgRecord, i);
+                ok = InvokeOnWindowThread(window.hwnd(), [&] {
+                    seenAtCall = static_cast<int>(window.received.size()) - 1;  // without the start message
+                    platform::PostQuitMessage(0);
+                });
+            });
+        };
+        PostMessage(window.hwnd(), kMsgStop);
+        RunMessageLoop();
+        worker.join();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(seenAtCall, posts);
+    }
 }
 
 TEST(MessageQueue, SynchronousCallIsServedInsideANestedLoop) {
@@ -265,6 +287,56 @@ TEST(MessageQueue, TimersFireAndDieWithTheirWindow) {
     EXPECT_FALSE(platform::SetTimer(hwnd, 7, 1));
     EXPECT_FALSE(platform::KillTimer(hwnd, 7));
     EXPECT_FALSE(platform::KillTimer(other.hwnd(), 2));
+}
+
+struct DueTimerCase {
+    const char* name;
+    std::vector<std::pair<UINT_PTR, UINT>> timers;  // id, period in ms
+    std::map<UINT_PTR, int> fires;                  // expected WM_TIMERs per id in one pass
+};
+
+// A handler slower than its timer's period must not keep one pass firing the same timer.
+TEST(MessageQueue, DispatchPendingFiresEachDueTimerOnce) {
+    const DueTimerCase cases[] = {
+        {"one due timer", {{1, 1}}, {{1, 1}}},
+        {"two due timers", {{1, 1}, {2, 1}}, {{1, 1}, {2, 1}}},
+        {"one due, one not yet", {{1, 1}, {2, 600000}}, {{1, 1}}},
+        {"none due", {{3, 600000}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWindow window;
+        std::map<UINT_PTR, int> fires;
+        window.onMessage = [&](UINT m, WPARAM id, LPARAM) {
+            if (m != WM_TIMER) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));      // longer than the period
+            if (++fires[id] == 20) platform::KillTimer(window.hwnd(), id);  // ends a runaway pass
+        };
+        for (const auto& [id, period] : c.timers) ASSERT_TRUE(platform::SetTimer(window.hwnd(), id, period));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the short timers are due now
+        platform::DispatchPendingMessages();
+        EXPECT_EQ(fires, c.fires);
+    }
+}
+
+TEST(MessageQueue, ATimerThatIsAlwaysDueDoesNotStarvePostedMessages) {
+    RecordingWindow window;
+    int ticks = 0;
+    window.onMessage = [&](UINT m, WPARAM, LPARAM) {
+        if (m == WM_TIMER) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (++ticks == 5000) platform::PostQuitMessage(1);  // a starved post would end here
+        }
+        if (m == kMsgStop) platform::PostQuitMessage(0);
+    };
+    ASSERT_TRUE(platform::SetTimer(window.hwnd(), 1, 1));
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PostMessage(window.hwnd(), kMsgStop);
+    });
+    const auto result = RunMessageLoop();
+    poster.join();
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 TEST(MessageQueue, HandlesAreNeverReused) {
