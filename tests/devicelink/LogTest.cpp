@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,9 +107,52 @@ TEST_F(Log, ConcurrentWritersProduceWholeLines) {
     EXPECT_EQ(bytes.size(), 2u * kLines * 18);
 }
 
+// stdout gets each line as UTF-8 (the console's code page 936 is not used here).
+TEST_F(Log, ConsoleGetsTheSameLinesAsUtf8) {
+    testing::internal::CaptureStdout();
+    LogPrintW(L"%ls %d\n", L"\u4E2D\u6587", 1);
+    LogPrintA("\xD6\xD0 %s\n", "a");
+    ConsolePrintW(L"console only\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\xE4\xB8\xAD\xE6\x96\x87 1\n\xE4\xB8\xAD a\nconsole only\n");
+    EXPECT_EQ(Contents(), Utf16Le(L"\u4E2D\u6587 1\n\u4E2D a\n"));
+}
+
+// Closing waits for the writer in progress: the file ends on a whole line and later lines go nowhere.
+TEST_F(Log, CloseWhileAnotherThreadWrites) {
+    std::atomic<bool> started{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) {
+            LogPrintW(L"abcdefgh\n");
+            started = true;
+        }
+    });
+    while (!started) std::this_thread::yield();
+    CloseLogFile();
+    writer.join();
+    EXPECT_EQ(LogPrintW(L"after close\n"), 0);
+    const std::string bytes = ReadBytes(path_);
+    ASSERT_GT(bytes.size(), 0u);
+    ASSERT_EQ(bytes.size() % 18, 0u);
+    for (std::size_t line = 0; line < bytes.size() / 18; ++line)
+        ASSERT_EQ(bytes.substr(line * 18, 18), Utf16Le(L"abcdefgh\n")) << "line " << line;
+}
+
 TEST(LogOff, WritesNothingWhileOff) {
+    TempDir dir;
+    testing::internal::CaptureStdout();
     EXPECT_EQ(LogPrintW(L"nothing %d\n", 1), 0);
     EXPECT_EQ(LogPrintA("nothing\n"), 0);
+    EXPECT_EQ(ConsolePrintW(L"nothing\n"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(LogOff, AnUnwritableLogFileLeavesTheLogOff) {
+    TempDir dir;
+    EXPECT_EQ(InitConsoleWindow(platform::Utf8ToWide(dir.file("no/such/save.log")).c_str()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LogPrintW(L"nothing\n"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(AnsiConversions, CutIntoTheCallersBuffer) {
