@@ -70,7 +70,9 @@ public:
     // Moves the focus to the next (or previous) visible, enabled tab stop in tree order.
     bool SetNextTabControl(bool forward = true);
 
-    // The control that the pressed mouse button belongs to, until the button is released.
+    // The control that the pressed mouse button belongs to, until the button is released. When the
+    // window loses the focus or is disabled, or the control is hidden or disabled, the capture ends
+    // early and the control gets UIEVENT_CAPTURELOST instead of the release.
     CControlUI* GetCaptured() const { return m_pCaptured; }
     bool IsCaptured() const { return m_pCaptured != nullptr; }
     CControlUI* GetHot() const { return m_pHot; }
@@ -159,6 +161,8 @@ private:
     TEventUI MakeEvent(int type, CControlUI* sender, Point point) const;
     void SetHot(CControlUI* control, Point point);
     void ReleaseCapture();
+    // Ends the capture without a release and tells the control so.
+    void CancelCapture();
     bool HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool HandleKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
