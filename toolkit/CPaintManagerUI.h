@@ -46,7 +46,8 @@ public:
     CControlUI* FindSubControlByName(CControlUI* parent, std::wstring_view name) const;
     // A control is going away: forget it as focus, capture, hover, timer owner and group member.
     void ReapObjects(CControlUI* control);
-    // A control was hidden (and with it what it holds) or disabled: it loses focus, capture and hover.
+    // A control was hidden (and with it what it holds) or disabled: it loses focus, capture (with
+    // UIEVENT_CAPTURELOST) and hover.
     void ReleaseInputFrom(CControlUI* control, bool withChildren);
 
     bool AddNotifier(INotifyUI* notifier);
