@@ -73,6 +73,9 @@ void CButtonUI::DoEvent(TEventUI& event) {
                 if (IsEnabled() && m_rcItem.Contains(event.ptMouse)) Activate();
             }
             return;
+        case UIEVENT_CAPTURELOST:
+            SetButtonState(m_uButtonState & ~(UISTATE_PUSHED | UISTATE_CAPTURED));
+            return;
         case UIEVENT_MOUSEENTER:
             if (IsEnabled()) SetButtonState(m_uButtonState | UISTATE_HOT);
             return;

@@ -67,6 +67,15 @@ void CComboUI::OnDropClosed(CComboDropWnd* window) {
     Invalidate();
 }
 
+bool CComboUI::AddAt(CControlUI* control, int index) {
+    const bool before = control && index >= 0 && index <= m_iCurSel;
+    if (!CContainerUI::AddAt(control, index)) return false;
+    // The drop-down was sized and laid out for the items it had.
+    CloseDropDown();
+    if (before) ++m_iCurSel;
+    return true;
+}
+
 bool CComboUI::Remove(CControlUI* control) {
     const int index = GetItemIndex(control);
     if (index < 0) return false;
@@ -99,6 +108,7 @@ void CComboUI::DoEvent(TEventUI& event) {
             }
             return;
         case UIEVENT_BUTTONUP:
+        case UIEVENT_CAPTURELOST:
             m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
             Invalidate();
             return;

@@ -36,6 +36,10 @@ public:
     CComboDropWnd* GetDropWindow() const { return m_pDropWnd; }
     void CloseDropDown();
 
+    // The selection stays on the same item: an item inserted at or before it moves it down one, and
+    // removing an item before it moves it up one; removing the selected item clears the selection.
+    // Either closes an open drop-down.
+    bool AddAt(CControlUI* control, int index) override;
     bool Remove(CControlUI* control) override;
     void RemoveAll() override;
     void SetPos(const Rect& rc, bool needInvalidate = true) override;

@@ -149,6 +149,7 @@ void CControlUI::DoEvent(TEventUI& event) {
         case UIEVENT_MOUSEENTER:
         case UIEVENT_MOUSELEAVE:
         case UIEVENT_TIMER:
+        case UIEVENT_CAPTURELOST:
             return;
         default:
             if (m_pParent)

@@ -17,6 +17,8 @@ bool CNotifyPump::RemoveVirtualWnd(std::wstring_view name) {
 }
 
 bool CNotifyPump::NotifyPump(TNotifyUI& msg) {
+    // The window's own Notify may have deleted the sender before handing the notification on.
+    if (msg.pSender && !msg.IsSenderAlive()) return false;
     if (!msg.sVirtualWnd.empty()) {
         const auto it = m_virtualWnds.find(msg.sVirtualWnd);
         if (it != m_virtualWnds.end()) return it->second->DispatchOwnMaps(msg);

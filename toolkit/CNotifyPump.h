@@ -44,8 +44,8 @@ public:
     bool AddVirtualWnd(std::wstring_view name, CNotifyPump* pump);
     bool RemoveVirtualWnd(std::wstring_view name);
 
-    // Dispatches through the maps; true when an entry ran. The handler may delete this pump: nothing
-    // touches it after the handler.
+    // Dispatches through the maps; true when an entry ran. Nothing runs when the sender is already
+    // gone. The handler may delete this pump or the sender: nothing touches either after it.
     bool NotifyPump(TNotifyUI& msg);
 
     // This class's map, linked to its base's; none by default.

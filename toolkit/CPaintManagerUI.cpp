@@ -80,7 +80,9 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
 
 void CPaintManagerUI::ReleaseInputFrom(CControlUI* control, bool withChildren) {
     const auto affected = [&](CControlUI* c) { return c && (withChildren ? IsInside(control, c) : c == control); };
-    if (affected(m_pCaptured)) ReleaseCapture();
+    const auto self = Observe();
+    if (affected(m_pCaptured)) CancelCapture();
+    if (!self.Alive()) return;
     if (affected(m_pHot)) m_pHot = nullptr;
     if (affected(m_pFocus)) SetFocus(nullptr);
 }
@@ -105,14 +107,18 @@ void CPaintManagerUI::SendNotify(CControlUI* control, std::wstring_view type, WP
 void CPaintManagerUI::SendNotify(TNotifyUI& msg) {
     msg.dwTimestamp = static_cast<DWORD>(platform::TickCountMs());
     msg.ptMouse = m_ptLastMousePos;
-    if (msg.pSender) msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
+    if (msg.pSender) {
+        msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
+        msg.senderLife = msg.pSender->Observe();
+    }
     const auto self = Observe();
-    // A notifier may remove notifiers or end the window; walk a copy and stop when the window is gone.
+    // A notifier may remove notifiers, delete the sender or end the window; walk a copy and stop when
+    // the sender or the window is gone.
     const std::vector<INotifyUI*> notifiers = m_notifiers;
     for (INotifyUI* notifier : notifiers) {
         if (std::find(m_notifiers.begin(), m_notifiers.end(), notifier) == m_notifiers.end()) continue;
         notifier->Notify(msg);
-        if (!self.Alive()) return;
+        if (!self.Alive() || (msg.pSender && !msg.IsSenderAlive())) return;
     }
 }
 

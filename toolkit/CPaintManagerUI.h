@@ -46,7 +46,8 @@ public:
     CControlUI* FindSubControlByName(CControlUI* parent, std::wstring_view name) const;
     // A control is going away: forget it as focus, capture, hover, timer owner and group member.
     void ReapObjects(CControlUI* control);
-    // A control was hidden (and with it what it holds) or disabled: it loses focus, capture and hover.
+    // A control was hidden (and with it what it holds) or disabled: it loses focus, capture (with
+    // UIEVENT_CAPTURELOST) and hover.
     void ReleaseInputFrom(CControlUI* control, bool withChildren);
 
     bool AddNotifier(INotifyUI* notifier);
@@ -70,7 +71,9 @@ public:
     // Moves the focus to the next (or previous) visible, enabled tab stop in tree order.
     bool SetNextTabControl(bool forward = true);
 
-    // The control that the pressed mouse button belongs to, until the button is released.
+    // The control that the pressed mouse button belongs to, until the button is released. When the
+    // window loses the focus or is disabled, or the control is hidden or disabled, the capture ends
+    // early and the control gets UIEVENT_CAPTURELOST instead of the release.
     CControlUI* GetCaptured() const { return m_pCaptured; }
     bool IsCaptured() const { return m_pCaptured != nullptr; }
     CControlUI* GetHot() const { return m_pHot; }
@@ -159,6 +162,8 @@ private:
     TEventUI MakeEvent(int type, CControlUI* sender, Point point) const;
     void SetHot(CControlUI* control, Point point);
     void ReleaseCapture();
+    // Ends the capture without a release and tells the control so.
+    void CancelCapture();
     bool HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool HandleKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
 

@@ -97,8 +97,8 @@ void CSliderUI::DoEvent(TEventUI& event) {
         }
         case UIEVENT_BUTTONUP:
         case UIEVENT_RBUTTONUP: {
-            if (!IsEnabled()) return;
             m_uButtonState &= ~UISTATE_CAPTURED;
+            if (!IsEnabled()) return;
             const Rect thumb = GetThumbRect();
             int value = m_nValue;
             if (thumb.Contains(pt)) {
@@ -148,6 +148,11 @@ void CSliderUI::DoEvent(TEventUI& event) {
         case UIEVENT_SETCURSOR:
             if (!IsEnabled()) break;
             if (m_pManager) m_pManager->SetCursor(CursorKind::Hand);
+            return;
+        case UIEVENT_CAPTURELOST:
+            // The thumb stays where the drag left it; only a release steps or notifies.
+            m_uButtonState &= ~UISTATE_CAPTURED;
+            Invalidate();
             return;
         case UIEVENT_CONTEXTMENU:
             return;

@@ -8,6 +8,8 @@
 // A press (or double click) inside the thumb captures it and takes the value from the point;
 // a release ends the capture and takes the value from the point when it is inside the thumb, else
 // goes one step towards the point; "valuechanged" follows when the value changed and lies in range.
+// A drag whose release never arrives (the window lost the focus or was disabled, the slider was hidden
+// or disabled) ends where the thumb is, without a step or a notification.
 // A move while captured stores a changed value and, with "sendmove", sends "movevaluechanged". The
 // wheel steps the value through SetValue and sends "valuechanged" when it changed. SetValue sends
 // nothing and ignores a value while the thumb is captured, an equal value or one out of range.

@@ -46,6 +46,14 @@ void CPaintManagerUI::ReleaseCapture() {
     GetWindowBackend().SetMouseCapture(m_hWndPaint, false);
 }
 
+void CPaintManagerUI::CancelCapture() {
+    CControlUI* control = m_pCaptured;
+    if (!control) return;
+    ReleaseCapture();
+    TEventUI lost = MakeEvent(UIEVENT_CAPTURELOST, control, m_ptLastMousePos);
+    SendEvent(control, lost);
+}
+
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
     switch (uMsg) {
@@ -55,9 +63,14 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         case WM_ENABLE:
             // A disabled window gets no more input: nothing stays pressed or hovered in it.
             if (wParam == 0) {
-                ReleaseCapture();
-                SetHot(nullptr, {});
+                const auto self = Observe();
+                CancelCapture();
+                if (self.Alive()) SetHot(nullptr, {});
             }
+            return false;
+        case WM_KILLFOCUS:
+            // The button-up of a press now goes to the window that took the focus, if anywhere.
+            CancelCapture();
             return false;
         case WM_TIMER: {
             for (const ControlTimer& timer : m_timers) {

@@ -8,6 +8,7 @@
 
 #include "platform/WinTypes.h"
 #include "toolkit/Geometry.h"
+#include "toolkit/LifeToken.h"
 
 namespace toolkit {
 
@@ -33,6 +34,9 @@ enum UIEventType {
     UIEVENT_SETFOCUS,
     UIEVENT_SETCURSOR,
     UIEVENT_TIMER,  // wParam: the control's timer id
+    // The press that captured the mouse ends without a release reaching the control: its window lost
+    // the focus or was disabled, or the control was hidden or disabled. Nothing counts as clicked.
+    UIEVENT_CAPTURELOST,
 };
 
 struct TEventUI {
@@ -58,6 +62,9 @@ struct TNotifyUI {
     Point ptMouse;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    // Set by SendNotify: a handler may delete the sender, after which nothing may touch it.
+    std::optional<LifeToken::Watch> senderLife;
+    bool IsSenderAlive() const { return pSender && (!senderLife || senderLife->Alive()); }
 };
 
 class INotifyUI {

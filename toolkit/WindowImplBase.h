@@ -5,9 +5,9 @@
 // CreateControl for tags the toolkit does not know), takes the layout's size when the window was
 // created without one, and runs OnLayoutLoaded once; the caller then centres and shows the window.
 //
-// Messages, in order: the key filter (Escape is swallowed, Return passed on); input the controls
-// take; the per-message handlers below; HandleOtherMessage; the paint manager; the default handling
-// of CWindowWnd. A handler sets handled to stop a message where it is.
+// Messages, in order: the key filter (Escape is swallowed, Return passed on); the paint manager
+// (input the controls take, control timers); the per-message handlers below; HandleOtherMessage; the
+// default handling of CWindowWnd. A handler sets handled to stop a message where it is.
 //
 // Notifications: the paint manager calls Notify, which hands the notification to NotifyPump (the
 // maps). The base map is {"click", any control, OnClick}: "closebtn" closes with 1, "minbtn"

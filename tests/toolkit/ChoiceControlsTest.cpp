@@ -1,10 +1,13 @@
 // Option groups, combos and lists: what they send and when.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CListContainerElementUI.h"
 #include "toolkit/CListHeaderUI.h"
+#include "toolkit/CListLabelElementUI.h"
 #include "toolkit/CListUI.h"
 #include "toolkit/COptionUI.h"
 #include "toolkit/ComboDropWnd.h"
@@ -110,6 +113,59 @@ TEST_F(ChoiceTest, ComboSendsItemSelectOnlyWhenTheSelectionChanges) {
     EXPECT_EQ(selectedDuringNotify, 1);
     EXPECT_EQ(combo->GetText(), L"cm");
     EXPECT_EQ(window.GetPaintManager().FindSubControlByName(combo, L"inch"), combo->GetItemAt(3));
+}
+
+// Items come and go around the selected one ("inch", index 3): the selection stays on that item,
+// silently, and is cleared only when that item itself goes.
+TEST_F(ChoiceTest, ComboSelectionStaysOnItsItemWhenItemsAreInsertedOrRemoved) {
+    struct Case {
+        const char* name;
+        std::function<void(toolkit::CComboUI&)> change;
+        int selected;
+        std::wstring text;
+    };
+    const auto insertAt = [](int index) {
+        return [index](toolkit::CComboUI& combo) {
+            auto* item = new toolkit::CListLabelElementUI();
+            item->SetText(L"new");
+            ASSERT_TRUE(combo.AddAt(item, index));
+        };
+    };
+    const auto remove = [](int index) {
+        return [index](toolkit::CComboUI& combo) { ASSERT_TRUE(combo.Remove(combo.GetItemAt(index))); };
+    };
+    const Case cases[] = {
+        {"insert first", insertAt(0), 4, L"inch"},
+        {"insert at the selected index", insertAt(3), 4, L"inch"},
+        {"insert right after it", insertAt(4), 3, L"inch"},
+        {"append", [](toolkit::CComboUI& combo) { ASSERT_TRUE(combo.Add(new toolkit::CListLabelElementUI())); }, 3,
+         L"inch"},
+        {"insert at a bad index",
+         [](toolkit::CComboUI& combo) { EXPECT_FALSE(combo.AddAt(new toolkit::CListLabelElementUI(), 9)); }, 3,
+         L"inch"},
+        {"remove one before it", remove(0), 2, L"inch"},
+        {"remove one after it", remove(4), 3, L"inch"},
+        {"remove the selected item", remove(3), -1, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow window(kCombo);
+        Open(window);
+        auto* combo = window.Find<toolkit::CComboUI>(L"unit");
+        ASSERT_TRUE(combo->SelectItem(3));
+        window.TakeLog();
+        c.change(*combo);
+        EXPECT_EQ(combo->GetCurSel(), c.selected);
+        EXPECT_EQ(combo->GetText(), c.text);
+        // The drop-down marks the same row that the combo shows.
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            auto* item =
+                static_cast<toolkit::CListLabelElementUI*>(combo->GetItemAt(i)->GetInterface(L"ListLabelElement"));
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->IsSelected(), i == c.selected) << i;
+        }
+        EXPECT_TRUE(Events(window).empty());
+    }
 }
 
 TEST_F(ChoiceTest, ComboDropDownOpensUnderItAndAClickOnAnItemSelectsIt) {

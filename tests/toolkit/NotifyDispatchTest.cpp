@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/CContainerUI.h"
 #include "toolkit/CNotifyPump.h"
 
 namespace {
@@ -110,6 +111,57 @@ TEST_F(NotifyDispatchTest, NotificationCarriesItsSenderPointVirtualWindowAndPara
     EXPECT_EQ(seen[1].wParam, 5u);
     EXPECT_EQ(seen[1].lParam, -7);
     EXPECT_GE(seen[1].dwTimestamp, seen[0].dwTimestamp);
+}
+
+// Another notifier on the same window: it sees the clicks that the window has not stopped.
+struct Recorder : toolkit::INotifyUI {
+    void Notify(TNotifyUI& msg) override {
+        if (msg.sType == L"click") seen.push_back(msg.sType + L" " + msg.pSender->GetName());
+    }
+    std::vector<std::wstring> seen;
+};
+
+TEST_F(NotifyDispatchTest, HandlerThatDeletesTheSenderEndsTheDispatch) {
+    Recorder later;
+    window.GetPaintManager().AddNotifier(&later);
+    window.handlers[L"click"] = [](TNotifyUI& msg) {
+        toolkit::CControlUI* sender = msg.pSender;
+        if (sender->GetName() != L"other") return;
+        static_cast<toolkit::CContainerUI*>(sender->GetParent()->GetInterface(L"Container"))->Remove(sender);
+    };
+    Click(L"other");
+    EXPECT_EQ(window.Find(L"other"), nullptr);
+    // Neither the window's maps nor the next notifier get a sender that is gone.
+    EXPECT_TRUE(window.handled.empty());
+    EXPECT_TRUE(later.seen.empty());
+    Click(L"special");
+    EXPECT_EQ(window.handled, std::vector<std::wstring>{L"special special"});
+    EXPECT_EQ(later.seen, std::vector<std::wstring>{L"click special"});
+}
+
+// A dialog that ends itself from its map: it is deleted inside the dispatch, with its controls.
+class SelfEndingWindow : public TestWindow {
+public:
+    SelfEndingWindow() : TestWindow(kLayout, true) {}
+    const NotifyMap* GetNotifyMap() const override {
+        static constexpr NotifyMapEntry entries[] = {
+            {L"click", L"other", &NotifyThunk<SelfEndingWindow, &SelfEndingWindow::OnOther>}};
+        static constexpr NotifyMap map{&toolkit::WindowImplBase::kBaseNotifyMap, entries};
+        return &map;
+    }
+    void OnOther(TNotifyUI&) { DestroyWindow(); }
+};
+
+TEST_F(NotifyDispatchTest, HandlerThatDestroysTheSendersWindowEndsTheDispatch) {
+    auto* dialog = new SelfEndingWindow();
+    ASSERT_TRUE(dialog->Create(HWND(), L"ending", toolkit::WS_POPUP, 0));
+    dialog->ShowWindow();
+    Recorder later;
+    dialog->GetPaintManager().AddNotifier(&later);
+    const HWND hwnd = dialog->GetHWND();
+    HeadlessBackend::Click(hwnd, dialog->CentreOf(L"other"));
+    EXPECT_FALSE(platform::IsWindow(hwnd));
+    EXPECT_TRUE(later.seen.empty());
 }
 
 class DefaultClickTest : public toolkit_test::ToolkitTest {};

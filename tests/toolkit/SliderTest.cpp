@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/CSliderUI.h"
 
@@ -129,6 +131,13 @@ const InputCase kInputCases[] = {
     {"VerticalReleaseAboveTheThumbStepsUp", true, false, 50, {{Step::Click, 20}}, 60, {L"valuechanged"}},
     {"VerticalReleaseBelowTheThumbStepsDown", true, false, 50, {{Step::Click, 180}}, 40, {L"valuechanged"}},
     {"PressInsideTheThumbTakesTheValueFromThePoint", false, false, 50, {{Step::Click, 105}}, 52, {L"valuechanged"}},
+    {"ReleaseInsideTheThumbTakesTheValueFromThePoint",
+     false,
+     false,
+     50,
+     {{Step::Press, 100}, {Step::Release, 105}},
+     52,
+     {L"valuechanged"}},
     {"WheelAwayStepsUp", false, false, 50, {{Step::Wheel, 1}}, 60, {L"valuechanged"}},
     {"WheelTowardsStepsDown", false, false, 50, {{Step::Wheel, -1}}, 40, {L"valuechanged"}},
     {"WheelPastTheMaximumChangesNothing", false, false, 95, {{Step::Wheel, 1}}, 95, {}},
@@ -190,6 +199,52 @@ TEST_F(SliderTest, HoverOverTheThumbIsHotAndLeavingClearsIt) {
     HeadlessBackend::MouseMove(window.GetHWND(), {100, 10});
     HeadlessBackend::MouseMove(window.GetHWND(), {100, 250});
     EXPECT_FALSE(horizontal->IsHot());
+}
+
+// A drag whose button-up never reaches the slider: the capture must still end, or the thumb would
+// ignore every value the window sets from then on.
+TEST_F(SliderTest, DragEndedWithoutAReleaseLetsTheThumbGo) {
+    struct Case {
+        const char* name;
+        std::function<void(TestWindow&, CSliderUI&)> end;
+        std::function<void(TestWindow&, CSliderUI&)> restore;
+    };
+    const Case cases[] = {
+        {"window loses the focus", [](TestWindow& w, CSliderUI&) { w.SendMessage(WM_KILLFOCUS); },
+         [](TestWindow&, CSliderUI&) {}},
+        {"window disabled", [](TestWindow& w, CSliderUI&) { w.EnableWindow(false); },
+         [](TestWindow& w, CSliderUI&) { w.EnableWindow(true); }},
+        {"slider disabled", [](TestWindow&, CSliderUI& s) { s.SetEnabled(false); },
+         [](TestWindow&, CSliderUI& s) { s.SetEnabled(true); }},
+        {"slider hidden", [](TestWindow&, CSliderUI& s) { s.SetVisible(false); },
+         [](TestWindow& w, CSliderUI& s) {
+             s.SetVisible(true);
+             w.GetPaintManager().UpdateLayout();
+         }},
+    };
+    const HWND hwnd = window.GetHWND();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        horizontal->SetValue(50);
+        HeadlessBackend::MouseDown(hwnd, {100, 10});
+        HeadlessBackend::MouseMove(hwnd, {150, 10});
+        ASSERT_TRUE(horizontal->IsCaptured());
+        ASSERT_EQ(horizontal->GetValue(), 77);
+        window.TakeLog();
+
+        c.end(window, *horizontal);
+        EXPECT_FALSE(horizontal->IsCaptured());
+        EXPECT_EQ(horizontal->GetValue(), 77);
+        EXPECT_FALSE(window.GetPaintManager().IsCaptured());
+        c.restore(window, *horizontal);
+        // The pointer moves on with the button up: the thumb stays, and the window's values land.
+        HeadlessBackend::MouseMove(hwnd, {20, 10});
+        EXPECT_EQ(horizontal->GetValue(), 77);
+        horizontal->SetValue(30);
+        EXPECT_EQ(horizontal->GetValue(), 30);
+        for (const std::wstring& line : window.TakeLog())
+            EXPECT_FALSE(line.find(L"valuechanged") != std::wstring::npos) << line;
+    }
 }
 
 TEST_F(SliderTest, DisabledSliderIgnoresPressesAndTheWheel) {

@@ -263,15 +263,26 @@ TEST_F(WindowTest, HoverFollowsThePointerAndLeavingTheWindowClearsIt) {
     EXPECT_EQ(window.GetPaintManager().GetHot(), nullptr);
 }
 
-TEST_F(WindowTest, PressAndReleaseOnDifferentButtonsIsNoClick) {
+// A press that does not end on its button clicks nothing: released over another one, or cut short
+// because the window lost the focus (the release then goes elsewhere). No button stays pressed.
+TEST_F(WindowTest, PressThatDoesNotEndOnItsButtonIsNoClick) {
     TestWindow window(Layout(L"<Button name=\"one\" height=\"40\"/><Button name=\"two\" height=\"40\"/>"));
     ASSERT_TRUE(window.Create(HWND(), L"press", toolkit::WS_POPUP, 0));
     window.ShowWindow();
     const HWND hwnd = window.GetHWND();
+    auto* one = window.Find<toolkit::CButtonUI>(L"one");
     HeadlessBackend::MouseDown(hwnd, window.CentreOf(L"one"));
     HeadlessBackend::MouseMove(hwnd, window.CentreOf(L"two"));
-    EXPECT_FALSE(window.Find<toolkit::CButtonUI>(L"one")->GetButtonState() & toolkit::UISTATE_PUSHED);
+    EXPECT_FALSE(one->GetButtonState() & toolkit::UISTATE_PUSHED);
     HeadlessBackend::MouseUp(hwnd, window.CentreOf(L"two"));
+
+    HeadlessBackend::MouseDown(hwnd, window.CentreOf(L"one"));
+    ASSERT_TRUE(one->GetButtonState() & toolkit::UISTATE_PUSHED);
+    window.SendMessage(WM_KILLFOCUS);
+    EXPECT_FALSE(one->GetButtonState() & (toolkit::UISTATE_PUSHED | toolkit::UISTATE_CAPTURED));
+    EXPECT_EQ(backend.CaptureWindow(), HWND());
+    HeadlessBackend::MouseUp(hwnd, window.CentreOf(L"one"));
+
     for (const std::wstring& line : window.log) EXPECT_FALSE(line.starts_with(L"click")) << line;
     window.Find(L"two")->Activate();
     EXPECT_EQ(window.log.back(), L"click two");
