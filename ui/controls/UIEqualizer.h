@@ -92,7 +92,8 @@ private:
     void LayOutMarkers();
 
     void OnButtonDown(toolkit::Point p);
-    void OnMoveFree(toolkit::Point p);
+    // False when this control did not survive the hover's notification.
+    bool OnMoveFree(toolkit::Point p);
     void OnMoveCaptured(toolkit::Point p);
     void OnButtonUp(toolkit::Point p);
     // Sends a notification; false when this control did not survive it.

@@ -44,7 +44,7 @@ void UIEqualizer::DoEvent(toolkit::TEventUI& event) {
                 OnMoveCaptured(event.ptMouse);
                 return;
             }
-            OnMoveFree(event.ptMouse);
+            if (!OnMoveFree(event.ptMouse)) return;
             break;
         case toolkit::UIEVENT_BUTTONUP:
             if (!m_layoutDone) return;
@@ -61,6 +61,9 @@ void UIEqualizer::DoEvent(toolkit::TEventUI& event) {
 }
 
 void UIEqualizer::OnButtonDown(Point p) {
+    // Only this press can start a drag: a capture that lost its release (a box opened from a
+    // notification took the mouse) must not come back to life with a press beside every handle.
+    m_captureState = 0;
     if (OverQHandle(p)) {
         SetCursor(CursorKind::SizeWE);
         m_captureState = FACTOR_CAPTURED;
@@ -86,17 +89,18 @@ void UIEqualizer::OnButtonDown(Point p) {
     Invalidate();
 }
 
-void UIEqualizer::OnMoveFree(Point p) {
+bool UIEqualizer::OnMoveFree(Point p) {
     if (const int band = HitBand(p); band >= 0) {
         SetCursor(CursorKind::Hand);
-        if (band == mCurrentControlIndex) return;
+        if (band == mCurrentControlIndex) return true;
         mCurrentControlIndex = band;
         LayOutSelection();
-        if (!ReportBand(band)) return;
+        if (!ReportBand(band)) return false;
         Invalidate();
     } else if (OverQHandle(p) || m_hpRect.Contains(p) || m_lpRect.Contains(p)) {
         SetCursor(CursorKind::SizeWE);
     }
+    return true;
 }
 
 void UIEqualizer::OnMoveCaptured(Point pointer) {
