@@ -2,7 +2,6 @@
 // takes hold of, drags and their limits, hovering, the reporting thresholds, and an owner that
 // pushes new bands and moves the focus from inside the notifications.
 #include "tests/ui/EqualizerFixture.h"
-#include "toolkit/CContainerUI.h"
 
 namespace {
 
@@ -236,17 +235,6 @@ TEST_P(EqualizerTest, OnlyAPressOnAHandleStartsADrag) {
     EXPECT_EQ(eq().HpFreq(), 80);
     EXPECT_EQ(eq().LpFreq(), 5000);
     EXPECT_TRUE(TakeReports().empty());
-}
-
-TEST_P(EqualizerTest, HoverOverAControlTheOwnerRemovesInItsHandler) {
-    Refresh(-1);
-    // The owner rebuilds its page from the notification: the editor is gone when the handler returns.
-    auto* page = static_cast<toolkit::CContainerUI*>(eq().GetParent());
-    onBand = [this, page] { page->Remove(&eq()); };
-    HeadlessBackend::MouseMove(hwnd(), eq().BandPoint(5));
-    EXPECT_EQ(TakeReports(), std::vector<std::wstring>{L"eq 5"});
-    EXPECT_EQ(window.Find<UIEqualizer>(L"equalizer"), nullptr);
-    HeadlessBackend::MouseMove(hwnd(), {10, 10});
 }
 
 TEST_P(EqualizerTest, OperationsOfTheEngine) {

@@ -92,8 +92,7 @@ private:
     void LayOutMarkers();
 
     void OnButtonDown(toolkit::Point p);
-    // False when this control did not survive the hover's notification.
-    bool OnMoveFree(toolkit::Point p);
+    void OnMoveFree(toolkit::Point p);
     void OnMoveCaptured(toolkit::Point p);
     void OnButtonUp(toolkit::Point p);
     // The dragged band's point at p (already clamped to the plot).

@@ -44,7 +44,7 @@ void UIEqualizer::DoEvent(toolkit::TEventUI& event) {
                 OnMoveCaptured(event.ptMouse);
                 return;
             }
-            if (!OnMoveFree(event.ptMouse)) return;
+            OnMoveFree(event.ptMouse);
             break;
         case toolkit::UIEVENT_BUTTONUP:
             if (!m_layoutDone) return;
@@ -89,18 +89,17 @@ void UIEqualizer::OnButtonDown(Point p) {
     Invalidate();
 }
 
-bool UIEqualizer::OnMoveFree(Point p) {
+void UIEqualizer::OnMoveFree(Point p) {
     if (const int band = HitBand(p); band >= 0) {
         SetCursor(CursorKind::Hand);
-        if (band == mCurrentControlIndex) return true;
+        if (band == mCurrentControlIndex) return;
         mCurrentControlIndex = band;
         LayOutSelection();
-        if (!ReportBand(band)) return false;
+        if (!ReportBand(band)) return;
         Invalidate();
     } else if (OverQHandle(p) || m_hpRect.Contains(p) || m_lpRect.Contains(p)) {
         SetCursor(CursorKind::SizeWE);
     }
-    return true;
 }
 
 void UIEqualizer::OnMoveCaptured(Point pointer) {
