@@ -191,6 +191,52 @@ TEST_P(EqualizerTest, DragGoesOnWhileTheOwnerPushesBandsAndMovesTheFocus) {
     EXPECT_EQ(eq().Bands().size(), 5u);
 }
 
+TEST_P(EqualizerTest, OnlyAPressOnAHandleStartsADrag) {
+    Refresh();
+    const toolkit::Rect plot = eq().Plot().Bounds();
+    const std::vector<EqBand> before(eq().Bands().begin(), eq().Bands().end());
+    const auto unchanged = [&] {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (eq().Bands()[i].eqGain != before[i].eqGain || eq().Bands()[i].freq != before[i].freq) return false;
+        return eq().HpFreq() == 80 && eq().LpFreq() == 5000;
+    };
+    // Above the 0 dB line between two handles: no band, no marker, no Q handle.
+    const Point empty{(eq().BandPoint(2).x + eq().BandPoint(3).x) / 2, plot.top + S(20)};
+
+    // Moves without a press over a band point, a marker and the empty plot select, but drag nothing.
+    for (const Point p : {eq().BandPoint(9), Centre(eq().HpMarkerRect()), empty, Point{plot.left, plot.top}})
+        HeadlessBackend::MouseMove(hwnd(), p);
+    EXPECT_EQ(eq().CaptureState(), 0);
+    EXPECT_TRUE(unchanged());
+
+    // A drag whose release never arrives: the owner's handler takes the window's input away (as a box
+    // opened from the notification does) and gives it back.
+    bool boxOpened = false;
+    onBand = [&] {
+        if (std::exchange(boxOpened, true)) return;
+        window.EnableWindow(false);
+        window.EnableWindow(true);
+    };
+    const Point start = eq().BandPoint(kSelected);
+    HeadlessBackend::MouseDown(hwnd(), start);
+    HeadlessBackend::MouseMove(hwnd(), {start.x, start.y - S(30)});
+    ASSERT_TRUE(boxOpened);
+    HeadlessBackend::MouseUp(hwnd(), {start.x, start.y - S(30)});
+    const float dragged = eq().Bands()[kSelected].eqGain;
+    TakeReports();
+
+    // A press beside every handle, then moves with the button held: nothing is dragged.
+    HeadlessBackend::MouseDown(hwnd(), empty);
+    EXPECT_EQ(eq().CaptureState(), 0);
+    HeadlessBackend::MouseMove(hwnd(), {empty.x, plot.bottom - S(10)});
+    HeadlessBackend::MouseMove(hwnd(), {plot.left - 20, plot.bottom + 20});
+    HeadlessBackend::MouseUp(hwnd(), {plot.left - 20, plot.bottom + 20});
+    EXPECT_FLOAT_EQ(eq().Bands()[kSelected].eqGain, dragged);
+    EXPECT_EQ(eq().HpFreq(), 80);
+    EXPECT_EQ(eq().LpFreq(), 5000);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
 TEST_P(EqualizerTest, OperationsOfTheEngine) {
     Refresh(kSelected, 10, 30000);
     EXPECT_EQ(eq().HpFreq(), -1);

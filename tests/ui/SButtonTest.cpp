@@ -18,17 +18,22 @@ using toolkit::Image;
 constexpr ARGB kRed = 0xFFE02020;
 constexpr ARGB kGreen = 0xFF20C020;
 constexpr ARGB kBlue = 0xFF2020E0;
+// The button's own faces.
+constexpr ARGB kNormal = 0xFF606060;
+constexpr ARGB kHot = 0xFFE0E020;
+constexpr ARGB kPushed = 0xFF20E0E0;
+constexpr ARGB kDisabled = 0xFF202020;
 
-// A 90 x 20 picture of three 30-pixel slices, as PNG bytes.
-std::string StateImagePng() {
-    Image image = Image::Create(90, 20);
+// A picture 20 pixels high of 30-pixel slices in the given colours, as PNG bytes.
+std::string SlicesPng(std::initializer_list<ARGB> colours) {
+    Image image = Image::Create(30 * static_cast<int>(colours.size()), 20);
     cairo_t* cr = cairo_create(image.Surface());
-    const ARGB colours[] = {kRed, kGreen, kBlue};
-    for (int i = 0; i < 3; ++i) {
-        cairo_set_source_rgb(cr, (colours[i] >> 16 & 0xFF) / 255.0, (colours[i] >> 8 & 0xFF) / 255.0,
-                             (colours[i] & 0xFF) / 255.0);
-        cairo_rectangle(cr, i * 30, 0, 30, 20);
+    int left = 0;
+    for (const ARGB c : colours) {
+        cairo_set_source_rgb(cr, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+        cairo_rectangle(cr, left, 0, 30, 20);
         cairo_fill(cr);
+        left += 30;
     }
     cairo_destroy(cr);
     return testing_support::EncodePng(image);
@@ -38,7 +43,11 @@ class SButtonTest : public toolkit_test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        UseSkin({{"img/state.png", StateImagePng()}});
+        UseSkin({{"img/state.png", SlicesPng({kRed, kGreen, kBlue})},
+                 {"img/normal.png", SlicesPng({kNormal})},
+                 {"img/hot.png", SlicesPng({kHot})},
+                 {"img/pushed.png", SlicesPng({kPushed})},
+                 {"img/disabled.png", SlicesPng({kDisabled})}});
         window.factory = CreateCustomControl;
         ASSERT_TRUE(window.Create(HWND(), L"sbutton test", toolkit::WS_OVERLAPPEDWINDOW, 0, 0, 0, 200, 100));
         window.ShowWindow();
@@ -63,7 +72,8 @@ protected:
     toolkit_test::TestWindow window{
         L"<Window size=\"200,100\"><Font id=\"0\" name=\"DejaVu Sans\" size=\"14\" bold=\"true\" default=\"true\"/>"
         L"<VerticalLayout inset=\"10,10,10,10\"><SButton name=\"sbtn\" width=\"90\" height=\"20\" "
-        L"bkcolor=\"#FF808080\" "
+        L"bkcolor=\"#FF808080\" normalimage=\"img/normal.png\" hotimage=\"img/hot.png\" "
+        L"pushedimage=\"img/pushed.png\" disabledimage=\"img/disabled.png\" "
         L"selectedstateimage=\"img/state.png\" selectedstatecount=\"3\"/></VerticalLayout></Window>"};
 };
 
@@ -116,6 +126,60 @@ TEST_F(SButtonTest, StateImageIsCutIntoSelectedHotAndPushedSlices) {
         button().SetButtonState(toolkit::UISTATE_SELECTED | c.bits);
         EXPECT_EQ(Paint().ColourAt(12, 12), c.colour) << c.state;
     }
+}
+
+TEST_F(SButtonTest, FaceFollowsTheStateTheMouseAndTheOwnerGiveIt) {
+    const toolkit::Point centre = window.CentreOf(L"sbtn");
+    struct Case {
+        const char* state;
+        bool selected;
+        bool enabled;
+        bool hovered;
+        bool pressed;
+        ARGB face;
+    };
+    const Case cases[] = {
+        // Not selected: the button's own faces.
+        {"normal", false, true, false, false, kNormal},
+        {"hot", false, true, true, false, kHot},
+        {"pushed", false, true, true, true, kPushed},
+        {"disabled", false, false, false, false, kDisabled},
+        {"disabled under the mouse", false, false, true, false, kDisabled},
+        // Selected: the slices of the selected state image, also while disabled.
+        {"selected", true, true, false, false, kRed},
+        {"selected hot", true, true, true, false, kGreen},
+        {"selected pushed", true, true, true, true, kBlue},
+        {"selected disabled", true, false, false, false, kRed},
+        {"selected disabled under the mouse", true, false, true, false, kRed},
+    };
+    for (const Case& c : cases) {
+        button().SetEnabled(c.enabled);
+        button().SetSelected(c.selected);
+        if (c.hovered) HeadlessBackend::MouseMove(window.GetHWND(), centre);
+        if (c.pressed) HeadlessBackend::MouseDown(window.GetHWND(), centre);
+        EXPECT_EQ(Paint().ColourAt(12, 12), c.face) << c.state;
+        if (c.pressed) HeadlessBackend::MouseUp(window.GetHWND(), centre);
+        HeadlessBackend::MouseLeave(window.GetHWND());
+        EXPECT_EQ(button().GetSelected(), c.selected) << c.state;
+    }
+}
+
+TEST_F(SButtonTest, SelectedFacesThatCannotBeDrawnFallBackToTheSelectedImage) {
+    button().SetAttribute(L"selectedimage", L"img/state.png");
+    button().SetAttribute(L"selectedpushedimage", L"img/missing.png");
+    button().SetAttribute(L"selectedhotimage", L"img/missing.png");
+    button().SetAttribute(L"selectedforeimage", L"file='img/hot.png' dest='0,0,10,10'");
+    button().SetSelected(true);
+    for (const UINT bits : {0u, toolkit::UISTATE_HOT, toolkit::UISTATE_HOT | toolkit::UISTATE_PUSHED}) {
+        button().SetButtonState(toolkit::UISTATE_SELECTED | bits);
+        const Image picture = Paint();
+        EXPECT_EQ(picture.ColourAt(30, 25), kRed) << bits;  // the whole image's first third
+        EXPECT_EQ(picture.ColourAt(14, 14), kHot) << bits;  // the selected fore image over it
+    }
+    // Not selected: the button's fore image, which it has none of.
+    button().SetSelected(false);
+    button().SetButtonState(0);
+    EXPECT_EQ(Paint().ColourAt(14, 14), kNormal);
 }
 
 TEST_F(SButtonTest, SelectedBackgroundIsItsOwnColourOrNone) {

@@ -6,7 +6,6 @@
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/ImageDescription.h"
-#include "toolkit/SkinImageDrawing.h"
 
 using toolkit::ARGB;
 using toolkit::EqualsNoCase;
@@ -71,10 +70,6 @@ void CSButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
     } else {
         CButtonUI::SetAttribute(name, value);
     }
-}
-
-bool CSButtonUI::DrawImage(toolkit::Canvas& canvas, const std::wstring& description) const {
-    return !description.empty() && toolkit::DrawSkinImage(canvas, m_pManager, m_rcItem, description);
 }
 
 void CSButtonUI::PaintBkColor(toolkit::Canvas& canvas) {

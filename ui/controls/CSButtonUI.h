@@ -41,7 +41,6 @@ public:
 private:
     // Cuts the selected state image into the selected, hot and pushed images, once.
     void SliceSelectedStateImage();
-    bool DrawImage(toolkit::Canvas& canvas, const std::wstring& description) const;
 
     bool m_bSelected = false;
     int m_iSelectedFont = -1;

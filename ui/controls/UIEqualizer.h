@@ -95,6 +95,8 @@ private:
     void OnMoveFree(toolkit::Point p);
     void OnMoveCaptured(toolkit::Point p);
     void OnButtonUp(toolkit::Point p);
+    // The dragged band's point at p (already clamped to the plot).
+    void MoveBandPoint(std::size_t band, toolkit::Point p);
     // Sends a notification; false when this control did not survive it.
     bool Report(std::wstring_view type);
     bool ReportBand(int band);

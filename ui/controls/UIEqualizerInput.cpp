@@ -61,6 +61,9 @@ void UIEqualizer::DoEvent(toolkit::TEventUI& event) {
 }
 
 void UIEqualizer::OnButtonDown(Point p) {
+    // Only this press can start a drag: a capture that lost its release (a box opened from a
+    // notification took the mouse) must not come back to life with a press beside every handle.
+    m_captureState = 0;
     if (OverQHandle(p)) {
         SetCursor(CursorKind::SizeWE);
         m_captureState = FACTOR_CAPTURED;
@@ -107,7 +110,7 @@ void UIEqualizer::OnMoveCaptured(Point pointer) {
             const int band = SelectedBand();
             if (band < 0) return;
             const auto b = static_cast<std::size_t>(band);
-            m_bandPoints[b] = {mDragAllDirection ? p.x : m_bandPoints[b].x, p.y};
+            MoveBandPoint(b, p);
             bool changed = false;
             const float gain = m_plot.YToGain(p.y);
             if (std::fabs(gain - m_bands[b].eqGain) > kGainThreshold) {
@@ -173,7 +176,7 @@ void UIEqualizer::OnButtonUp(Point pointer) {
             const int band = SelectedBand();
             if (band < 0) return;
             const auto b = static_cast<std::size_t>(band);
-            m_bandPoints[b] = {mDragAllDirection ? p.x : m_bandPoints[b].x, p.y};
+            MoveBandPoint(b, p);
             if (mDragAllDirection) m_bands[b].freq = m_plot.XToFreq(p.x);
             m_bands[b].eqGain = m_plot.YToGain(p.y);
             platform::DebugTrace("freq (%d) gain(%.2f) \n", m_bands[b].freq, static_cast<double>(m_bands[b].eqGain));
@@ -211,6 +214,11 @@ void UIEqualizer::OnButtonUp(Point pointer) {
     if (!reported) return;
     SetCursor(after);
     Invalidate();
+}
+
+void UIEqualizer::MoveBandPoint(std::size_t band, Point p) {
+    // In graphic mode a band keeps its frequency: only its gain follows the pointer.
+    m_bandPoints[band] = {mDragAllDirection ? p.x : m_bandPoints[band].x, p.y};
 }
 
 bool UIEqualizer::Report(std::wstring_view type) {

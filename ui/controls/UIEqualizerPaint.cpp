@@ -6,7 +6,6 @@
 #include "platform/DebugTrace.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/LanguageTables.h"
-#include "toolkit/SkinImageDrawing.h"
 #include "ui/controls/CurvePoints.h"
 #include "ui/controls/UIEqualizer.h"
 
@@ -65,7 +64,7 @@ void UIEqualizer::PaintGrid(toolkit::Canvas& canvas, int pen) {
         canvas.DrawLine({x, rc.top}, {x, rc.bottom}, pen, m_gridColour);
     }
     if (!m_logo.empty()) {
-        toolkit::DrawSkinImage(canvas, m_pManager, m_rcItem, m_logo);
+        DrawImage(canvas, m_logo);
     } else if (m_allBypass) {
         canvas.DrawText(toolkit::language::Resolve(L"${all_bypass}"),
                         {rc.left, rc.top + kBypassTextTop, rc.right, rc.bottom}, m_bypassFont, kBypassTextColour,
