@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "engine/CrossoverResponse.h"
@@ -53,13 +54,35 @@ void StoreFilterCurve(const Filter& side, bool lowPass, const curves::UnitCircle
     std::copy_n(level.begin(), std::min<std::size_t>(level.size(), CURVE_POINTS), stored.begin());
 }
 
+std::vector<double> Grid(unsigned n) {
+    std::vector<double> grid(n);
+    LogFrequencyGrid(CURVE_SAMPLE_RATE, static_cast<int>(n), grid.data());
+    return grid;
+}
+
+// A curve's grid and its points on the unit circle.
+struct GridPoints {
+    explicit GridPoints(unsigned n) : grid(Grid(n)), points(grid) {}
+    std::vector<double> grid;
+    curves::UnitCirclePoints points;
+};
+
+// The grid of CURVE_POINTS, which every caller asks for, is worked out once and only read afterwards,
+// so any thread may share it; another count gets a grid of its own in `own`.
+const GridPoints& GridFor(unsigned n, std::optional<GridPoints>& own) {
+    static const GridPoints usual(CURVE_POINTS);
+    if (n == CURVE_POINTS) return usual;
+    return own.emplace(n);
+}
+
 }  // namespace
 
 void CalcChannelCurves(Profile& live, int ch, bool eqBypassed, unsigned n) {
     if (ch < 0 || ch >= MAX_OUTPUT_CHANNELS || n < 2 || n > INT_MAX) return;
-    std::vector<double> grid(n);
-    LogFrequencyGrid(CURVE_SAMPLE_RATE, static_cast<int>(n), grid.data());
-    const curves::UnitCirclePoints points(grid);
+    std::optional<GridPoints> own;
+    const GridPoints& shared = GridFor(n, own);
+    const std::vector<double>& grid = shared.grid;
+    const curves::UnitCirclePoints& points = shared.points;
 
     const Crossover crossover = live.channels[ch].crossover;
     std::vector<double> hp(n), lp(n);

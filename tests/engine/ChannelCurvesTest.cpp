@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "bench/ReferenceChannelCurves.h"
@@ -212,6 +214,43 @@ TEST_F(ChannelCurves, AgreesWithTheStraightforwardForm) {
         ExtremeChannel(*live, 1, which);
         check(1, false, "extreme channel");
     }
+}
+
+// Callers pass CURVE_POINTS, whose grid the fast path works out once; other counts get their own and
+// fill the first min(n, 512) values.
+TEST_F(ChannelCurves, OtherPointCountsAgreeWithTheStraightforwardForm) {
+    ChannelConfig& channel = live->channels[0];
+    channel.bypass = 0;
+    for (int b = 0; b < channel.eqSize; ++b)
+        channel.bands[b].Set(static_cast<float>(b % 7) - 3.0f, 2.0f, ISO_BAND_FREQS[b], 1);
+    channel.crossover = Crossover(60, 2, 4, 9000, 3, 5);
+    for (unsigned n : {2u, 64u, 700u, 512u}) {
+        live->gainCurve[0] = live->freqGrid[0] = Filled(kSentinel);
+        ReferenceChannelCurves(*live, 0, false, n);
+        const Curve hp = live->hpCurve, lp = live->lpCurve, grid = live->freqGrid[0], total = live->gainCurve[0];
+        live->gainCurve[0] = live->freqGrid[0] = Filled(kSentinel);
+        CalcChannelCurves(*live, 0, false, n);
+        EXPECT_EQ(live->freqGrid[0], grid) << n;
+        ExpectNear(live->hpCurve, hp, 1e-9, "high-pass");
+        ExpectNear(live->lpCurve, lp, 1e-9, "low-pass");
+        ExpectNear(live->gainCurve[0], total, 1e-9, "total");
+        EXPECT_EQ(live->gainCurve[0][n < 512 ? n : 511] == kSentinel, n < 512) << n;
+    }
+}
+
+// Curves of different records may be computed on different threads at once, the first computation
+// included (the shared grid is built then).
+TEST(ChannelCurvesThreads, RecordsOfTheirOwnOnTwoThreads) {
+    engine_test::ModelScope model{0x24};
+    auto first = std::make_unique<Profile>(), second = std::make_unique<Profile>();
+    first->channels[0].bypass = second->channels[0].bypass = 0;
+    first->channels[0].bands[10].eqGain = second->channels[0].bands[10].eqGain = 6.0f;
+    std::thread other([&] { CalcChannelCurves(*second, 0, false, CURVE_POINTS); });
+    CalcChannelCurves(*first, 0, false, CURVE_POINTS);
+    other.join();
+    EXPECT_EQ(first->gainCurve[0], second->gainCurve[0]);
+    EXPECT_EQ(first->freqGrid[0], second->freqGrid[0]);
+    EXPECT_GT(*std::max_element(first->gainCurve[0].begin(), first->gainCurve[0].end()), 5.9);  // the band
 }
 
 }  // namespace

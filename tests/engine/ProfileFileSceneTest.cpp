@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 #include <memory>
@@ -374,15 +372,10 @@ TEST_F(SceneFile, FailedWriteKeepsThePreviousFile) {
     WriteBytes(path, "previous contents");
     const auto p = std::make_unique<Profile>();
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ProfileFile().SaveScene(*p, Wide(path).c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
+    {
+        FileSizeLimit limit(1000);
+        ProfileFile().SaveScene(*p, Wide(path).c_str());
+    }
 
     EXPECT_EQ(boxes_.Texts(), std::vector<std::wstring>{L"${profile_create_error}"});
     EXPECT_EQ(ReadBytes(path), "previous contents");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,6 +152,21 @@ TEST_F(WholeFile, SaveFailureKeepsNothingHalfWritten) {
     Records records;
     EXPECT_FALSE(Save(records, dir_.file("missing/device.wpf")));
     EXPECT_FALSE(ProfileFile().SaveWhole(records.live(), records.scenes(), records.names, nullptr));
+    EXPECT_TRUE(boxes_.requests.empty());
+}
+
+// A write that fails half way returns false and leaves the previous file whole.
+TEST_F(WholeFile, FailedWriteKeepsThePreviousFile) {
+    ModelScope scope(0x24);
+    Records records;
+    const std::string path = dir_.file("kept.wpf");
+    WriteBytes(path, "previous contents");
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(Save(records, path));
+    }
+    EXPECT_EQ(ReadBytes(path), "previous contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);  // no temporary left
     EXPECT_TRUE(boxes_.requests.empty());
 }
 
