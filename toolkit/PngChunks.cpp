@@ -16,9 +16,9 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
 
 }  // namespace
 
-bool PngChunksWithin(std::span<const std::uint8_t> bytes) {
+bool IsWholePng(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
-        return true;
+        return false;
     const std::uint8_t* data = bytes.data();
     std::size_t at = kSignature.size();
     while (bytes.size() - at >= kChunkHeader) {

@@ -7,8 +7,7 @@
 
 namespace toolkit {
 
-// False when the bytes are a PNG whose chunks up to IEND do not all lie within them; true for a whole
-// PNG and for bytes that are not a PNG at all (left to the other decoders).
-bool PngChunksWithin(std::span<const std::uint8_t> bytes);
+// True when the bytes start with the PNG signature and every chunk up to IEND lies within them.
+bool IsWholePng(std::span<const std::uint8_t> bytes);
 
 }  // namespace toolkit

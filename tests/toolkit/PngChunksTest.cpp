@@ -1,4 +1,4 @@
-// The chunk check that keeps the PNG decoder from taking memory for data a file does not hold.
+// The check that keeps the picture decoder from taking memory and time for data a file does not hold.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,9 +54,8 @@ TEST(PngChunks, EveryChunkUpToTheEndMustLieWithinTheBytes) {
     const struct {
         const char* what;
         Bytes bytes;
-        bool within;
+        bool whole;
     } cases[] = {
-        {"not a PNG: left to the other decoders", {'G', 'I', 'F', '8', '9', 'a'}, true},
         {"whole", Png({header, idat, Chunk("IEND", 0)}), true},
         {"IEND's checksum missing, which the decoder never reads", endWithoutChecksum, true},
         {"the bytes after IEND are not read", Png({header, Chunk("IEND", 0), Chunk("IDAT", 0xFFFFFFF0)}), true},
@@ -68,10 +67,17 @@ TEST(PngChunks, EveryChunkUpToTheEndMustLieWithinTheBytes) {
         {"cut inside a checksum", cutInsideChecksum, false},
         {"no IEND", Png({header, idat}), false},
         {"only the signature", kSignature, false},
+        {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(PngChunksWithin(c.bytes), c.within) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(IsWholePng(c.bytes), c.whole) << c.what;
 }
 
-TEST(PngChunks, TheDecoderRefusesTheFileFoundByFuzzing) { EXPECT_FALSE(Image::Decode(kIdatLongerThanTheFile)); }
+TEST(PngChunks, TheDecoderRefusesTheFilesFoundByFuzzing) {
+    EXPECT_FALSE(Image::Decode(kIdatLongerThanTheFile));
+    // A whole 1 x 1 TGA: stb_image reads it, but its TGA decoder fills whatever size the header claims
+    // from the bytes past the end, seconds of work and hundreds of MB for a 20-byte file.
+    const Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 0x10, 0x20, 0x30, 0xFF};
+    EXPECT_FALSE(Image::Decode(tga));
+}
 
 }  // namespace
