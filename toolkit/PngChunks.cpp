@@ -21,13 +21,19 @@ bool IsWholePng(std::span<const std::uint8_t> bytes) {
         return false;
     const std::uint8_t* data = bytes.data();
     std::size_t at = kSignature.size();
+    bool pixelData = false;
     while (bytes.size() - at >= kChunkHeader) {
         const std::uint32_t length = BigEndian32(data + at);
         const bool end = std::equal(data + at + 4, data + at + 8, "IEND");
+        const bool idat = std::equal(data + at + 4, data + at + 8, "IDAT");
         at += kChunkHeader;
         if (length > bytes.size() - at) return false;
         // The decoder stops at IEND's data and never reads its checksum.
         if (end) return true;
+        // Before the first IDAT with data the decoder has no buffer yet, and an empty one makes it
+        // offset a null pointer.
+        if (idat && length == 0 && !pixelData) return false;
+        pixelData = pixelData || idat;
         at += length;
         if (bytes.size() - at < kChunkCrc) return false;
         at += kChunkCrc;

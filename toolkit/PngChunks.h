@@ -7,7 +7,8 @@
 
 namespace toolkit {
 
-// True when the bytes start with the PNG signature and every chunk up to IEND lies within them.
+// True when the bytes start with the PNG signature, every chunk up to IEND lies within them and no
+// empty IDAT comes before the first one with data.
 bool IsWholePng(std::span<const std::uint8_t> bytes);
 
 }  // namespace toolkit

@@ -44,6 +44,14 @@ const Bytes kIdatLongerThanTheFile = {
     0xF8, 0xFF, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
 };
 
+// A 7 x 2 grey picture whose first IDAT is empty: the decoder offset a null pointer by its length.
+const Bytes kEmptyFirstIdat = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+                               0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x02, 0x08, 0x04,
+                               0x00, 0x00, 0x00, 0x9D, 0x74, 0x66, 0x1A, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00,
+                               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x44, 0x41,
+                               0x54, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44};
+
 TEST(PngChunks, EveryChunkUpToTheEndMustLieWithinTheBytes) {
     const Bytes header = Chunk("IHDR", 13, Bytes(13, 0));
     const Bytes idat = Chunk("IDAT", 3, {1, 2, 3});
@@ -59,13 +67,16 @@ TEST(PngChunks, EveryChunkUpToTheEndMustLieWithinTheBytes) {
         {"whole", Png({header, idat, Chunk("IEND", 0)}), true},
         {"IEND's checksum missing, which the decoder never reads", endWithoutChecksum, true},
         {"the bytes after IEND are not read", Png({header, Chunk("IEND", 0), Chunk("IDAT", 0xFFFFFFF0)}), true},
-        {"the file found by fuzzing", kIdatLongerThanTheFile, false},
+        {"the long IDAT found by fuzzing", kIdatLongerThanTheFile, false},
         {"IDAT claims a byte more than it holds", Png({header, Chunk("IDAT", 4, {1, 2, 3}), Chunk("IEND", 0)}), false},
         {"IDAT claims 4 GB", Png({header, Chunk("IDAT", 0xFFFFFFFF, {1, 2, 3})}), false},
         {"an ancillary chunk claims more than the file", Png({header, Chunk("tEXt", 1 << 30), Chunk("IEND", 0)}),
          false},
         {"cut inside a checksum", cutInsideChecksum, false},
         {"no IEND", Png({header, idat}), false},
+        {"an empty IDAT after one with data", Png({header, idat, Chunk("IDAT", 0), Chunk("IEND", 0)}), true},
+        {"an empty IDAT first", Png({header, Chunk("IDAT", 0), idat, Chunk("IEND", 0)}), false},
+        {"the empty IDAT found by fuzzing", kEmptyFirstIdat, false},
         {"only the signature", kSignature, false},
         {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, false},
     };
