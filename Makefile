@@ -35,16 +35,23 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
-# Every libFuzzer target for a bounded time.
+# Every libFuzzer target for a bounded time. Each one's whole output goes to build-fuzz/<name>.log and
+# only its tail is shown; any fuzzer that fails fails the target, after all have run.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
-	@set -e; for target in $$(find build-fuzz/fuzz -maxdepth 1 -type f -executable -name 'fuzz_*' | sort); do \
-		echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-		mkdir -p build-fuzz/corpus/$$(basename $$target); \
-		$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$target) \
-			$$( [ -d fuzz/seeds/$$(basename $$target) ] && echo fuzz/seeds/$$(basename $$target) ) 2>&1 | tail -n 15; \
-	done
+	@failed=0; for target in $$(find build-fuzz/fuzz -maxdepth 1 -type f -executable -name 'fuzz_*' | sort); do \
+		name=$$(basename $$target); log=build-fuzz/$$name.log; \
+		echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+		mkdir -p build-fuzz/corpus/$$name build-fuzz/artifacts/$$name; \
+		status=0; $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=build-fuzz/artifacts/$$name/ build-fuzz/corpus/$$name \
+			$$( [ -d fuzz/seeds/$$name ] && echo fuzz/seeds/$$name ) >$$log 2>&1 || status=$$?; \
+		tail -n 15 $$log; \
+		if [ $$status -ne 0 ]; then \
+			echo "$$name failed (exit $$status); its whole output is in $$log"; failed=1; \
+		fi; \
+	done; exit $$failed
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "toolkit/PngChunks.h"
+
 namespace toolkit {
 namespace {
 
@@ -55,7 +57,7 @@ Image Image::Wrap(void* pixels, int width, int height, int stride, bool opaque) 
 }
 
 std::optional<Image> Image::Decode(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) || !IsWholePng(bytes)) return std::nullopt;
     int width = 0, height = 0, channels = 0;
     const int size = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) || width <= 0 || height <= 0 ||

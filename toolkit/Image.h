@@ -29,7 +29,8 @@ public:
     // alpha byte is ignored (0x00RRGGBB words, as an XRGB8888 window surface holds them).
     static Image Wrap(void* pixels, int width, int height, int stride, bool opaque);
 
-    // Decodes a PNG (or another format stb_image reads) into premultiplied pixels; empty on any error.
+    // Decodes a PNG into premultiplied pixels; empty on any error. stb_image's other formats are refused:
+    // their decoders take memory and time for the size a header claims, however few bytes follow it.
     static std::optional<Image> Decode(std::span<const std::uint8_t> bytes);
 
     bool IsEmpty() const { return surface_ == nullptr; }
