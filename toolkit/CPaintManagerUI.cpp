@@ -365,7 +365,7 @@ void CPaintManagerUI::Paint(Image& target, std::span<const Rect> dirty) {
         const Rect area = rect.Intersect(target.Bounds());
         if (area.IsEmpty()) continue;
         const Canvas::Clip clip(canvas, area);
-        canvas.FillRect(area, kWindowBackground);
+        canvas.FillBackdrop(area, kWindowBackground);
         if (m_pRoot && m_pRoot->IsOwnVisible()) m_pRoot->DoPaint(canvas, area);
     }
 }

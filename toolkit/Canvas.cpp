@@ -12,17 +12,30 @@
 namespace toolkit {
 
 Canvas::Canvas(Image& target, TextRenderer& text, const FontList& fonts)
-    : cr_(cairo_create(target.Surface())), text_(text), fonts_(fonts) {}
+    : cr_(cairo_create(target.Surface())), text_(text), fonts_(fonts), clip_(target.Bounds()) {}
 
-Canvas::~Canvas() { cairo_destroy(cr_); }
+Canvas::~Canvas() {
+    PaintBackdrop();
+    cairo_destroy(cr_);
+}
 
-Canvas::Clip::Clip(Canvas& canvas, const Rect& rect) : canvas_(canvas) {
+cairo_t* Canvas::Context() {
+    PaintBackdrop();
+    contextLent_ = true;
+    return cr_;
+}
+
+Canvas::Clip::Clip(Canvas& canvas, const Rect& rect) : canvas_(canvas), outer_(canvas.clip_) {
+    canvas_.clip_ = outer_.Intersect(rect);
     cairo_save(canvas_.cr_);
     cairo_rectangle(canvas_.cr_, rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
     cairo_clip(canvas_.cr_);
 }
 
-Canvas::Clip::~Clip() { cairo_restore(canvas_.cr_); }
+Canvas::Clip::~Clip() {
+    cairo_restore(canvas_.cr_);
+    canvas_.clip_ = outer_;
+}
 
 void Canvas::SetColour(ARGB colour) {
     cairo_set_source_rgba(cr_, (colour >> 16 & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
@@ -31,12 +44,35 @@ void Canvas::SetColour(ARGB colour) {
 
 void Canvas::FillRect(const Rect& rect, ARGB colour) {
     if ((colour >> 24) == 0 || rect.IsEmpty()) return;
+    if (backdrop_ && (colour >> 24) == 0xFF && rect.Intersect(clip_).Intersect(backdrop_->rect) == backdrop_->rect)
+        backdrop_.reset();  // every pixel of it is about to be replaced
+    PaintBackdrop();
     SetColour(colour);
     cairo_rectangle(cr_, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_fill(cr_);
 }
 
+void Canvas::FillBackdrop(const Rect& rect, ARGB colour) {
+    PaintBackdrop();
+    const Rect area = rect.Intersect(clip_);
+    if ((colour >> 24) == 0 || area.IsEmpty()) return;
+    backdrop_ = Backdrop{area, colour};
+    if (contextLent_) PaintBackdrop();
+}
+
+void Canvas::PaintBackdrop() {
+    if (!backdrop_) return;
+    const Backdrop backdrop = *backdrop_;
+    backdrop_.reset();
+    // The clip may have narrowed since; the rectangle already lies within the clip it was asked under.
+    cairo_save(cr_);
+    cairo_reset_clip(cr_);
+    FillRect(backdrop.rect, backdrop.colour);
+    cairo_restore(cr_);
+}
+
 void Canvas::DrawRect(const Rect& rect, int penWidth, ARGB colour) {
+    PaintBackdrop();
     if (rect.IsEmpty()) return;
     const int w = std::max(penWidth, 1);
     SetColour(colour);
@@ -51,6 +87,7 @@ void Canvas::DrawRect(const Rect& rect, int penWidth, ARGB colour) {
 }
 
 void Canvas::StrokeLine(Point from, Point to, int penWidth, ARGB colour, bool dotted) {
+    PaintBackdrop();
     if (from == to) return;
     const int w = std::max(penWidth, 1);
     // An odd pen centred on a whole coordinate would straddle two pixel rows: move it to their middle.
@@ -80,6 +117,7 @@ void Canvas::DrawDottedLine(Point from, Point to, int penWidth, ARGB colour) {
 }
 
 void Canvas::StrokeCurve(std::span<const PointF> beziers, double penWidth, ARGB colour) {
+    PaintBackdrop();
     if (beziers.size() < 4 || penWidth <= 0) return;
     cairo_save(cr_);
     SetColour(colour);
@@ -111,6 +149,7 @@ void Canvas::DrawCurve(std::span<const Point> points, double penWidth, ARGB colo
 }
 
 void Canvas::FillPie(const Rect& bounds, double startDegrees, double sweepDegrees, ARGB colour) {
+    PaintBackdrop();
     if (bounds.IsEmpty() || sweepDegrees == 0 || !std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) return;
     const double sweep = std::clamp(sweepDegrees, -360.0, 360.0);
     const double rx = bounds.Width() / 2.0, ry = bounds.Height() / 2.0;
@@ -131,6 +170,7 @@ void Canvas::FillPie(const Rect& bounds, double startDegrees, double sweepDegree
 }
 
 void Canvas::FillEllipse(const Rect& bounds, ARGB colour) {
+    PaintBackdrop();
     if (bounds.IsEmpty()) return;
     const double rx = bounds.Width() / 2.0, ry = bounds.Height() / 2.0;
     cairo_save(cr_);
@@ -143,6 +183,7 @@ void Canvas::FillEllipse(const Rect& bounds, ARGB colour) {
 }
 
 void Canvas::DrawText(std::wstring_view text, const Rect& rect, int fontIndex, ARGB colour, std::uint32_t flags) {
+    PaintBackdrop();
     text_.Draw(cr_, fonts_.At(fontIndex), text, rect, colour, flags);
 }
 
@@ -155,6 +196,7 @@ int Canvas::CaretOffset(std::wstring_view text, int fontIndex, std::size_t index
 }
 
 void Canvas::DrawImage(const Image& image, const Rect& dest, const Rect& source, std::uint8_t alpha) {
+    PaintBackdrop();
     if (image.IsEmpty() || dest.IsEmpty() || alpha == 0) return;
     const Rect src = (source.IsEmpty() ? image.Bounds() : source).Intersect(image.Bounds());
     if (src.IsEmpty()) return;

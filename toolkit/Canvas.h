@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,10 +36,14 @@ public:
 
     private:
         Canvas& canvas_;
+        Rect outer_;
     };
 
     // Skipped when the colour is fully transparent.
     void FillRect(const Rect& rect, ARGB colour);
+    // FillRect of rect within the clip, held back until something else draws: an opaque FillRect that
+    // covers all of it first makes it unseen, so it is never painted. For a window's backdrop.
+    void FillBackdrop(const Rect& rect, ARGB colour);
 
     // Integer pens (below 1 count as 1) stay on whole pixels. The outline lies inside rect.
     void DrawRect(const Rect& rect, int penWidth, ARGB colour);
@@ -70,16 +75,27 @@ public:
     Size MeasureText(std::wstring_view text, int fontIndex, int width, std::uint32_t flags);
     int CaretOffset(std::wstring_view text, int fontIndex, std::size_t index);
 
-    cairo_t* Context() const { return cr_; }
+    // Drawing straight on the context: the held-back backdrop is painted first, and none is held back
+    // afterwards, as the canvas no longer knows the context's clip, transform and operator.
+    cairo_t* Context();
 
 private:
+    struct Backdrop {
+        Rect rect;
+        ARGB colour;
+    };
+
     void SetColour(ARGB colour);
+    void PaintBackdrop();
     void StrokeLine(Point from, Point to, int penWidth, ARGB colour, bool dotted);
     void StrokeCurve(std::span<const PointF> beziers, double penWidth, ARGB colour);
 
     cairo_t* cr_;
     TextRenderer& text_;
     const FontList& fonts_;
+    Rect clip_;  // what the Clip scopes leave drawable
+    std::optional<Backdrop> backdrop_;
+    bool contextLent_ = false;
 };
 
 }  // namespace toolkit

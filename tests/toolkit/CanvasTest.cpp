@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "CanvasFixture.h"
@@ -190,6 +191,63 @@ TEST(CanvasClip, NestedClipsIntersectAndEndWithTheirScope) {
     }
     f.canvas().FillRect({0, 0, 2, 2}, kBlue);
     EXPECT_EQ(f.image().PixelAt(0, 0), kBlue);
+}
+
+// A held-back backdrop must end up exactly as if it had been filled at once, whatever is drawn after it.
+TEST(CanvasBackdrop, EndsAsIfFilledAtOnce) {
+    using Draw = std::function<void(toolkit::Canvas&)>;
+    const struct {
+        const char* what;
+        Draw draw;
+    } cases[] = {{"nothing", [](toolkit::Canvas&) {}},
+                 {"an opaque fill over all of it",
+                  [](toolkit::Canvas& c) {
+                      c.FillRect({0, 0, 40, 30}, kRed);
+                  }},
+                 {"an opaque fill over part of it",
+                  [](toolkit::Canvas& c) {
+                      c.FillRect({6, 4, 40, 30}, kRed);
+                  }},
+                 {"a translucent fill over all of it",
+                  [](toolkit::Canvas& c) {
+                      c.FillRect({0, 0, 40, 30}, 0x80FF0000);
+                  }},
+                 {"an opaque fill in a narrower clip",
+                  [](toolkit::Canvas& c) {
+                      const toolkit::Canvas::Clip clip(c, {8, 8, 20, 20});
+                      c.FillRect({0, 0, 40, 30}, kRed);
+                  }},
+                 {"a line before an opaque fill",
+                  [](toolkit::Canvas& c) {
+                      c.DrawLine({0, 10}, {40, 10}, 2, kBlue);
+                      c.FillRect({0, 0, 40, 20}, kRed);
+                  }},
+                 {"text in a narrower clip", [](toolkit::Canvas& c) {
+                      const toolkit::Canvas::Clip clip(c, {4, 4, 30, 20});
+                      c.DrawText(L"backdrop", {0, 0, 40, 30}, 0, kBlue, toolkit::DT_SINGLELINE);
+                  }}};
+    const auto paint = [](bool held, const Draw& draw) {
+        toolkit::Image image = toolkit::Image::Create(40, 30);
+        toolkit::TextRenderer text;
+        const toolkit::FontList fonts = testing_support::TestFonts();
+        {
+            toolkit::Canvas canvas(image, text, fonts);
+            canvas.FillRect({0, 0, 40, 30}, 0xFF00FF00);
+            const toolkit::Canvas::Clip clip(canvas, {2, 2, 36, 26});
+            if (held)
+                canvas.FillBackdrop({0, 0, 40, 30}, kWhite);
+            else
+                canvas.FillRect({0, 0, 40, 30}, kWhite);
+            draw(canvas);
+        }
+        return image;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const toolkit::Image held = paint(true, c.draw);
+        EXPECT_TRUE(testing_support::SamePixels(held, paint(false, c.draw)));
+        EXPECT_EQ(held.PixelAt(1, 1), 0xFF00FF00u);  // outside the clip the backdrop was asked under
+    }
 }
 
 }  // namespace
