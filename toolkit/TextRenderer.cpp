@@ -135,10 +135,10 @@ const TextRenderer::CachedLayout& TextRenderer::Layout(const FontSpec& font, std
         if (key.height >= 0) pango_layout_set_height(l, std::max(key.height, 1) * PANGO_SCALE);
     }
 
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(l, nullptr, &logical);
-    lru_.push_front(
-        CachedLayout{std::move(key), std::move(layout), logical.x, logical.y, logical.width, logical.height});
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(l, &ink, &logical);
+    lru_.push_front(CachedLayout{std::move(key), std::move(layout), logical.x, logical.y, logical.width, logical.height,
+                                 Rect{ink.x, ink.y, ink.x + ink.width, ink.y + ink.height}});
     index_.emplace(lru_.front().key, lru_.begin());
     if (lru_.size() > capacity_) {
         index_.erase(lru_.back().key);
@@ -163,9 +163,14 @@ void TextRenderer::Draw(cairo_t* cr, const FontSpec& font, std::wstring_view tex
                    : flags & DT_BOTTOM ? freeHeight
                                        : 0);
 
+    // A text that lies within its rectangle needs no clip of its own.
+    const Rect ink{cached.ink.left + x, cached.ink.top + y, cached.ink.right + x, cached.ink.bottom + y};
+    const bool inside = ink.Intersect(rect) == ink;
     cairo_save(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
-    cairo_clip(cr);
+    if (!inside) {
+        cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+        cairo_clip(cr);
+    }
     cairo_set_source_rgba(cr, (colour >> 16 & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
                           (colour >> 24) / 255.0);
     cairo_move_to(cr, x, y);

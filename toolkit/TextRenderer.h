@@ -67,6 +67,7 @@ private:
         LayoutKey key;
         std::unique_ptr<PangoLayout, GObjectUnref> layout;
         int logicalX, logicalY, logicalWidth, logicalHeight;
+        Rect ink;  // the pixels the glyphs touch, drawn at the layout's origin
     };
 
     int FontId(const FontSpec& font);
