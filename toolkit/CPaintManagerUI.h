@@ -72,8 +72,9 @@ public:
     bool SetNextTabControl(bool forward = true);
 
     // The control that the pressed mouse button belongs to, until the button is released. When the
-    // window loses the focus or is disabled, or the control is hidden or disabled, the capture ends
-    // early and the control gets UIEVENT_CAPTURELOST instead of the release.
+    // window loses the focus or is disabled, the control is hidden or disabled, or a press comes while
+    // the capture is still held, the capture ends early and the control gets UIEVENT_CAPTURELOST
+    // instead of the release.
     CControlUI* GetCaptured() const { return m_pCaptured; }
     bool IsCaptured() const { return m_pCaptured != nullptr; }
     CControlUI* GetHot() const { return m_pHot; }

@@ -130,6 +130,9 @@ bool CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
+            // A capture still held here lost its release somewhere.
+            CancelCapture();
+            if (!self.Alive()) return true;
             CControlUI* control = FindControl(point);
             if (!control) return false;
             const auto alive = control->Observe();

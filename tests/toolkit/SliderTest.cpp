@@ -247,6 +247,25 @@ TEST_F(SliderTest, DragEndedWithoutAReleaseLetsTheThumbGo) {
     }
 }
 
+// The release of a drag went missing and the next press lands elsewhere: that press ends the drag.
+TEST_F(SliderTest, PressWhileStillCapturedLetsTheOldThumbGo) {
+    const HWND hwnd = window.GetHWND();
+    horizontal->SetValue(50);
+    HeadlessBackend::MouseDown(hwnd, {100, 10});
+    HeadlessBackend::MouseMove(hwnd, {150, 10});
+    ASSERT_EQ(horizontal->GetValue(), 77);
+    window.TakeLog();
+
+    HeadlessBackend::MouseDown(hwnd, {310, 100});
+    EXPECT_FALSE(horizontal->IsCaptured());
+    EXPECT_EQ(window.GetPaintManager().GetCaptured(), vertical);
+    HeadlessBackend::MouseUp(hwnd, {310, 100});
+    EXPECT_EQ(horizontal->GetValue(), 77);
+    horizontal->SetValue(30);
+    EXPECT_EQ(horizontal->GetValue(), 30);
+    for (const std::wstring& line : window.TakeLog()) EXPECT_NE(line, L"valuechanged h");
+}
+
 TEST_F(SliderTest, DisabledSliderIgnoresPressesAndTheWheel) {
     horizontal->SetValue(50);
     horizontal->SetEnabled(false);

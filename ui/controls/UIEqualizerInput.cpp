@@ -35,11 +35,14 @@ void UIEqualizer::DoEvent(toolkit::TEventUI& event) {
             if (!m_layoutDone) return;
             OnButtonDown(event.ptMouse);
             break;
+        case toolkit::UIEVENT_CAPTURELOST:
+            // The release will not come (a box opened from a notification took the mouse, say): the
+            // drag is over where it stands, and only a new press on a handle starts another.
+            m_captureState = 0;
+            Invalidate();
+            return;
         case toolkit::UIEVENT_MOUSEMOVE:
             if (!m_layoutDone) return;
-            // A capture that ended without a release (the control was disabled or the window lost
-            // the mouse) is over.
-            if (m_captureState != 0 && (!m_pManager || m_pManager->GetCaptured() != this)) m_captureState = 0;
             if (m_captureState != 0) {
                 OnMoveCaptured(event.ptMouse);
                 return;
@@ -61,9 +64,6 @@ void UIEqualizer::DoEvent(toolkit::TEventUI& event) {
 }
 
 void UIEqualizer::OnButtonDown(Point p) {
-    // Only this press can start a drag: a capture that lost its release (a box opened from a
-    // notification took the mouse) must not come back to life with a press beside every handle.
-    m_captureState = 0;
     if (OverQHandle(p)) {
         SetCursor(CursorKind::SizeWE);
         m_captureState = FACTOR_CAPTURED;
