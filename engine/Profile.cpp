@@ -55,7 +55,7 @@ void Profile::Reset() {
     }
 
     // Entries of outputs the model does not have keep their values.
-    const int modelOutputs = std::clamp(ModelCapabilities::outputCount.load(), 0, MAX_OUTPUT_CHANNELS);
+    const int modelOutputs = std::clamp(ModelCapabilities::Current().outputCount, 0, MAX_OUTPUT_CHANNELS);
     for (int s = 0; s < INPUT_SOURCE_COUNT; ++s) {
         for (int k = 0; k < MAX_SOURCE_INPUTS; ++k) {
             for (int o = 0; o < modelOutputs; ++o) {
@@ -91,7 +91,8 @@ void Profile::SetOutputCount(bool sixOutputs) {
 const EqBand* Profile::GetEqBands(int channel) const {
     if (channel >= 1 && channel < WIDE_BAND_CHANNELS) return bands31[channel].data();
     if (channel >= WIDE_BAND_CHANNELS && channel < MAX_OUTPUT_CHANNELS) {
-        if (ModelCapabilities::outputCount > WIDE_BAND_CHANNELS) return bands11[channel - WIDE_BAND_CHANNELS].data();
+        if (ModelCapabilities::Current().outputCount > WIDE_BAND_CHANNELS)
+            return bands11[channel - WIDE_BAND_CHANNELS].data();
         return nullptr;
     }
     return bands31[0].data();
