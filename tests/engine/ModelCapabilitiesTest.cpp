@@ -120,6 +120,7 @@ TEST(ModelCapabilities, ATakenRecordNeverChanges) {
 
 // Readers on other threads while the models change: every record read belongs to one model.
 TEST(ModelCapabilities, ReadersNeverSeeTwoModelsAtOnce) {
+    SetModelCapabilities(0x24);  // past the first values, which belong to no model
     std::atomic<bool> stop{false};
     std::atomic<int> mixed{0};
     std::atomic<long> reads{0};
