@@ -8,6 +8,7 @@
 #include "devicelink/Log.h"
 #include "devicelink/McuLink.h"
 #include "devicelink/ReplyRecords.h"
+#include "devicelink/ReplyTable.h"
 #include "devicelink/ValueCodec.h"
 #include "platform/MessageQueue.h"
 
@@ -27,11 +28,6 @@ void ForEachItem(const FrameView& f, int first, int last, std::size_t header, st
         if (!f.Carries(at, stride)) return;
         item(n, at);
     }
-}
-
-template <class Record>
-void Post(HWND hwnd, UINT message, WPARAM wParam, std::unique_ptr<Record> record) {
-    platform::PostRecord(hwnd, message, wParam, std::move(record));
 }
 
 // The header line most range replies share: operation, scene, source, first and last channel.
@@ -58,7 +54,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
             auto record = std::make_unique<DspChannelValueReply>();
             *record = {f.P(0), channel, f.P(at)};
             LogPrintW(itemLine, channel, signedInLog ? Signed(f.P(at)) : f.P(at));
-            Post(main, MSG_DSP_VALUE, sub, std::move(record));
+            PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
         });
     };
     // Calibration replies of one byte per channel: [first, last, value per channel].
@@ -69,7 +65,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
             record->channel = channel;
             record->value = f.P(at);
             LogPrintW(itemLine, channel, f.P(at));
-            Post(irc, MSG_IRC_VALUE, sub, std::move(record));
+            PostReply(irc, MSG_IRC_VALUE, sub, std::move(record));
         });
     };
     // Equaliser bands: [scene, source, channel, first band, last band, 6 bytes per band].
@@ -85,7 +81,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                        DecodeQ(f.P(at + 2), f.P(at + 3)),
                        DecodeGain(f.P(at + 4), f.P(at + 5))};
             LogPrintW(L"band(%d), freq(%d), Q(%1.2f), Gain(%.2f)\n", band, record->freq, record->q, record->gain);
-            Post(main, MSG_DSP_VALUE, sub, std::move(record));
+            PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
         });
     };
     // Links: [scene, link, outputCount / 2 pair bytes].
@@ -97,7 +93,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
         for (std::size_t i = 0; i < pairs && i < sizeof record->pairs && f.Carries(2 + i, 1); ++i)
             record->pairs[i] = f.P(2 + i);
         LogPrintW(itemLine, record->scene, record->link);
-        Post(main, MSG_DSP_VALUE, sub, std::move(record));
+        PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
     };
 
     switch (sub) {
@@ -109,19 +105,19 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
         }
         case DSP_SOURCE_SWITCH:
             LogPrintW(L"DSP_SOURCE_SWITCH OP=0x%x, source = 0x%x\n", OP_DATA, f.P(0));
-            platform::PostMessage(main, MSG_DSP_VALUE, sub, f.P(0));
+            PostReplyValue(main, MSG_DSP_VALUE, sub, f.P(0));
             return;
         case DSP_VOLUME:
             LogPrintW(L"DSP_VOLUME OP=0x%x, MVol = %d\n", OP_DATA, f.P(0));
-            platform::PostMessage(main, MSG_DSP_VALUE, sub, Signed(f.P(0)));
+            PostReplyValue(main, MSG_DSP_VALUE, sub, Signed(f.P(0)));
             return;
         case DSP_SUBWOOFER_VOLUME:
             LogPrintW(L"DSP_SUBWOOFER_VOLUME OP=0x%x, SUBW Vol = %d\n", OP_DATA, Signed(f.P(0)));
-            platform::PostMessage(main, MSG_DSP_VALUE, sub, Signed(f.P(0)));
+            PostReplyValue(main, MSG_DSP_VALUE, sub, Signed(f.P(0)));
             return;
         case DSP_MUTE:
             LogPrintW(L"DSP_MUTE OP=0x%x, MUTE = %d\n", OP_DATA, f.P(0));
-            platform::PostMessage(main, MSG_DSP_VALUE, sub, f.P(0));
+            PostReplyValue(main, MSG_DSP_VALUE, sub, f.P(0));
             return;
         case DSP_FILTER_GET:
             LogRangeHeader(L"DSP_FILTER_GET OP=0x%x, scene =%d, source = 0x%x, from ch(%d) to ch_end(%d)\n", f);
@@ -139,7 +135,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                     L"ch(%d): hp_type = %d, hp_freq = %d, hp_slope = %d, lp_type = %d, lp_freq = %d, lp_slope = %d\n",
                     channel, record->hpType, record->hpFreq, record->hpSlope, record->lpType, record->lpFreq,
                     record->lpSlope);
-                Post(main, MSG_DSP_VALUE, sub, std::move(record));
+                PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
             });
             return;
         case DSP_EQ_CH:
@@ -152,7 +148,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 *record = {f.P(0), channel,
                            DecodeDelay(f.P(at), static_cast<std::uint16_t>(BE16(f.P(at + 1), f.P(at + 2))))};
                 LogPrintW(L"ch(%d), delay(%.3f)\n", channel, record->delay);
-                Post(main, MSG_DSP_VALUE, sub, std::move(record));
+                PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
             });
             return;
         case DSP_TRIM_CH:
@@ -161,7 +157,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 auto record = std::make_unique<DspTrimReply>();
                 *record = {f.P(0), channel, static_cast<float>(Signed(f.P(at)))};
                 LogPrintW(L"ch(%d), trim(%.2f)\n", channel, record->trim);
-                Post(main, MSG_DSP_VALUE, sub, std::move(record));
+                PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
             });
             return;
         case DSP_MUTE_CH:
@@ -179,7 +175,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 auto record = std::make_unique<DspMixReply>();
                 *record = {f.P(0), f.P(1), channel, wide ? BE16(f.P(at), f.P(at + 1)) : f.P(at)};
                 LogPrintW(L"source(%d) ch(%d), mix(%d)\n", record->source, channel, record->inputMask);
-                Post(main, MSG_DSP_VALUE, sub, std::move(record));
+                PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
             });
             return;
         }
@@ -199,7 +195,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
             auto record = std::make_unique<DspLockReply>();
             *record = {f.P(0), f.P(1)};
             LogPrintW(L"scene(%d), lock(%d)\n", record->scene, record->lock);
-            Post(main, MSG_DSP_VALUE, sub, std::move(record));
+            PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
             return;
         }
         case DSP_EQ_RESET:
@@ -218,7 +214,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 auto record = std::make_unique<IrcDistanceReply>();
                 *record = {channel, static_cast<float>(f.P(at) + f.P(at + 1) / 100.0)};
                 LogPrintW(L"ch(%d), distance(%f)\n", channel, record->distance);
-                Post(irc, MSG_IRC_VALUE, sub, std::move(record));
+                PostReply(irc, MSG_IRC_VALUE, sub, std::move(record));
             });
             return;
         case IRC_CH_TRIM:
@@ -228,7 +224,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 record->channel = channel;
                 record->trim = static_cast<float>(f.P(at));
                 LogPrintW(L"ch(%d), trim(%d)\n", channel, f.P(at));
-                Post(irc, MSG_IRC_VALUE, sub, std::move(record));
+                PostReply(irc, MSG_IRC_VALUE, sub, std::move(record));
             });
             return;
         case DSP_IRC_EQ:
@@ -238,7 +234,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 *record = {f.P(0), band, BE16(f.P(at), f.P(at + 1)), DecodeQ(f.P(at + 2), f.P(at + 3)),
                            DecodeGain(f.P(at + 4), f.P(at + 5))};
                 LogPrintW(L"band(%d), freq(%d), Q(%1.2f), Gain(%.2f)\n", band, record->freq, record->q, record->gain);
-                Post(irc, MSG_IRC_VALUE, sub, std::move(record));
+                PostReply(irc, MSG_IRC_VALUE, sub, std::move(record));
             });
             return;
         case DSP_IRC_SPK_SIZE:
@@ -260,7 +256,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 *record = {f.P(0), point, static_cast<float>(BE16(f.P(at), f.P(at + 1)) + f.P(at + 2) / 100.0),
                            static_cast<float>(Signed(f.P(at + 3)) + Signed(f.P(at + 4)) / 100.0)};
                 LogPrintW(L"band(%d), freq(%f), Gain(%f)\n", point, record->freq, record->level);
-                Post(irc, MSG_IRC_VALUE, sub, std::move(record));
+                PostReply(irc, MSG_IRC_VALUE, sub, std::move(record));
             });
             return;
         case DSP_INPUT_TRIM_CH:
@@ -275,7 +271,7 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 if (static_cast<std::size_t>(channel) < kGatheredItems) record->values[channel] = f.P(at);
                 LogPrintW(L"ch(%d), trim(%d)\n", channel, f.P(at));
             });
-            Post(main, MSG_DSP_VALUE, sub, std::move(record));
+            PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
             return;
         }
         case INPUT_CH_PHASE:
@@ -300,12 +296,12 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 LogPrintW(L"trim[%d]=(%d),", static_cast<int>(k), Signed(f.P(at)));
             });
             LogPrintW(L"\n");
-            Post(main, MSG_DSP_VALUE, sub, std::move(record));
+            PostReply(main, MSG_DSP_VALUE, sub, std::move(record));
             return;
         }
         case DSP_INPUT_THRESHOLD:
             LogPrintW(L"input_threshold = %d\n", Signed(f.P(0)));
-            platform::PostMessage(main, MSG_DSP_VALUE, sub, Signed(f.P(0)));
+            PostReplyValue(main, MSG_DSP_VALUE, sub, Signed(f.P(0)));
             return;
         case INPUT_NOISE: {
             LogPrintW(L"INPUT_NOISE OP=0x%x, ch_x=%d, ch_y = %d\n", OP_DATA, f.P(0), f.P(1));
@@ -317,11 +313,11 @@ void McuLink::ParseDspReply(BYTE length, const BYTE* frame) {
                 LogPrintW(L"noise[%d]=(%f),", channel, noise);
             });
             LogPrintW(L"\n");
-            Post(noiseWnd.load(), MSG_DSP_VALUE, sub, std::move(record));
+            PostReply(noiseWnd.load(), MSG_DSP_VALUE, sub, std::move(record));
             return;
         }
         case DSP_REMOTE_CH:
-            platform::PostMessage(main, MSG_DSP_VALUE, sub, BE16(f.P(0), f.P(1)));
+            PostReplyValue(main, MSG_DSP_VALUE, sub, BE16(f.P(0), f.P(1)));
             return;
         default:
             return;  // not a reply this program decodes
@@ -366,12 +362,12 @@ void McuLink::ParseIrcStatus(BYTE length, const BYTE* frame) {
     if (status >= std::size(kIrcStatuses)) return;
     const StatusName& name = kIrcStatuses[status];
     LogPrintW(name.line);
-    LPARAM value = f.P(3);
+    int value = f.P(3);
     if (name.lParam == StatusName::Value::Channel) value = f.P(1);
     if (name.lParam == StatusName::Value::Failure) {
         if (f.P(4) >= std::size(kIrcFailures)) return;
         LogPrintW(kIrcFailures[f.P(4)]);
         value = f.P(4);
     }
-    platform::PostMessage(ircWnd.load(), MSG_IRC_VALUE, status, value);
+    PostReplyValue(ircWnd.load(), MSG_IRC_VALUE, status, value);
 }

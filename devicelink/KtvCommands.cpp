@@ -4,6 +4,7 @@
 #include "devicelink/FrameView.h"
 #include "devicelink/Log.h"
 #include "devicelink/McuLink.h"
+#include "devicelink/ReplyTable.h"
 #include "platform/MessageQueue.h"
 
 namespace {
@@ -64,7 +65,7 @@ void McuLink::ParseKtvReply(BYTE length, const BYTE* frame) {
     const FrameView f(length, frame);
     if (f.op() != OP_DATA) return;
     const BYTE op = f.op();
-    LPARAM value = f.P(0);
+    int value = f.P(0);
     switch (f.sub()) {
         case KTV_MIC_VOL:
             LogPrintW(L"KTV MIC VOL OP=0x%x, scene=%d, src = %d, mic vol=%d\n", op, f.P(0), f.P(1), f.P(2));
@@ -102,5 +103,5 @@ void McuLink::ParseKtvReply(BYTE length, const BYTE* frame) {
         default:
             return;
     }
-    platform::PostMessage(mainWnd.load(), MSG_KTV_VALUE, f.sub(), value);
+    PostReplyValue(mainWnd.load(), MSG_KTV_VALUE, f.sub(), value);
 }

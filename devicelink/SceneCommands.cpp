@@ -8,6 +8,7 @@
 #include "devicelink/Log.h"
 #include "devicelink/McuLink.h"
 #include "devicelink/ReplyRecords.h"
+#include "devicelink/ReplyTable.h"
 #include "platform/MessageQueue.h"
 #include "platform/TextCodec.h"
 
@@ -103,7 +104,7 @@ void McuLink::ParseSceneReply(BYTE length, const BYTE* frame) {
         case SCENE_CURRENT:
             if (f.op() != OP_DATA) return;
             LogPrintW(L"current scene id = %d, ", f.P(0));
-            platform::PostMessage(mainWnd.load(), MSG_SCENE_VALUE, SCENE_CURRENT, f.P(0));
+            PostReplyValue(mainWnd.load(), MSG_SCENE_VALUE, SCENE_CURRENT, f.P(0));
             return;
         default:
             return;
@@ -123,5 +124,5 @@ void McuLink::ParseSceneName(BYTE length, const BYTE* frame) {
     if (std::all_of(std::begin(record->name), std::end(record->name), [](BYTE b) { return b == 0xFF; }))
         std::fill(std::begin(record->name), std::end(record->name), BYTE{0});
     LogPrintW(L"\n");
-    platform::PostRecord(mainWnd.load(), MSG_SCENE_VALUE, SCENE_NAME, std::move(record));
+    PostReply(mainWnd.load(), MSG_SCENE_VALUE, SCENE_NAME, std::move(record));
 }

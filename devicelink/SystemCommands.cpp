@@ -8,6 +8,7 @@
 #include "devicelink/Log.h"
 #include "devicelink/McuLink.h"
 #include "devicelink/ReplyRecords.h"
+#include "devicelink/ReplyTable.h"
 #include "platform/MessageQueue.h"
 
 namespace {
@@ -99,7 +100,7 @@ void McuLink::ParseMcuReply(BYTE length, const BYTE* frame) {
             {
                 auto reply = std::make_unique<McuHandshakeReply>();
                 *reply = {0, f.P(1), f.P(2), f.P(3)};
-                platform::PostRecord(main, MSG_MCU_VALUE, MCU_HANDSHAKE, std::move(reply));
+                PostReply(main, MSG_MCU_VALUE, MCU_HANDSHAKE, std::move(reply));
             }
             LogPrintW(L"model = %d, master verion = %d, slave verion = %d\n", f.P(1), f.P(2), f.P(3));
             return;
@@ -109,7 +110,7 @@ void McuLink::ParseMcuReply(BYTE length, const BYTE* frame) {
             {
                 auto reply = std::make_unique<McuFlashVersionReply>();
                 for (std::size_t i = 0; i < 4; ++i) reply->version[i] = f.P(i);
-                platform::PostRecord(main, MSG_MCU_VALUE, MCU_GET_DSPFLASH_VER, std::move(reply));
+                PostReply(main, MSG_MCU_VALUE, MCU_GET_DSPFLASH_VER, std::move(reply));
             }
             LogPrintW(L"flashver = %02d%02d%02d%02d\n", f.P(0), f.P(1), f.P(2), f.P(3));
             return;
@@ -123,8 +124,7 @@ void McuLink::ParseMcuReply(BYTE length, const BYTE* frame) {
             LogPrintW(L"MCU INIT\n");
             return;
         case MCU_POWER_OFF_DELAY:
-            if (f.op() == OP_DATA)
-                platform::PostMessage(main, MSG_MCU_VALUE, MCU_POWER_OFF_DELAY, f.P(0) << 8 | f.P(1));
+            if (f.op() == OP_DATA) PostReplyValue(main, MSG_MCU_VALUE, MCU_POWER_OFF_DELAY, f.P(0) << 8 | f.P(1));
             return;
         default:
             return;
@@ -152,5 +152,5 @@ void McuLink::ParsePasswordReply(BYTE length, const BYTE* frame) {
         LogPrintW(L"%c", c < 0x80 ? c : '?');  // a byte of a wider character cannot be shown alone
     }
     LogPrintW(L"\n");
-    platform::PostRecord(mainWnd.load(), MSG_MCU_VALUE, MCU_PASSWORD, std::move(reply));
+    PostReply(mainWnd.load(), MSG_MCU_VALUE, MCU_PASSWORD, std::move(reply));
 }

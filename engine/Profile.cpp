@@ -13,6 +13,8 @@ constexpr int SOURCE_HI = 5;
 
 bool IsChannel(int index) { return index >= 0 && index < MAX_OUTPUT_CHANNELS; }
 
+bool ModelUsesNarrowChannels() { return ModelCapabilities::Current().outputCount > WIDE_BAND_CHANNELS; }
+
 template <std::size_t N>
 void ResetBands(std::array<EqBand, N>& bands) {
     for (std::size_t i = 0; i < N; ++i) bands[i].Set(0.0f, DEFAULT_EQ_Q, ISO_BAND_FREQS[i], 1);
@@ -20,7 +22,12 @@ void ResetBands(std::array<EqBand, N>& bands) {
 
 }  // namespace
 
-Profile::Profile() { Reset(); }
+Profile::Profile() {
+    for (int c = 0; c < WIDE_BAND_CHANNELS; ++c) channels[c].bands = bands31[c].data();
+    for (int c = WIDE_BAND_CHANNELS; c < MAX_OUTPUT_CHANNELS; ++c)
+        channels[c].bands = bands11[c - WIDE_BAND_CHANNELS].data();
+    Reset();
+}
 
 void Profile::Reset() {
     model = -1;
@@ -55,7 +62,7 @@ void Profile::Reset() {
     }
 
     // Entries of outputs the model does not have keep their values.
-    const int modelOutputs = std::clamp(ModelCapabilities::outputCount.load(), 0, MAX_OUTPUT_CHANNELS);
+    const int modelOutputs = std::clamp(ModelCapabilities::Current().outputCount, 0, MAX_OUTPUT_CHANNELS);
     for (int s = 0; s < INPUT_SOURCE_COUNT; ++s) {
         for (int k = 0; k < MAX_SOURCE_INPUTS; ++k) {
             for (int o = 0; o < modelOutputs; ++o) {
@@ -73,8 +80,9 @@ void Profile::Reset() {
     for (int c = 0; c < WIDE_BAND_CHANNELS; ++c) {
         channels[c] = ChannelConfig(bands31[c].data(), WIDE_BAND_COUNT, GetDefaultCrossover(outputs[c]), 0, 0, 0, 0);
     }
+    narrowChannelsInUse_ = modelOutputs > WIDE_BAND_CHANNELS;
     for (int c = WIDE_BAND_CHANNELS; c < MAX_OUTPUT_CHANNELS; ++c) {
-        if (modelOutputs > WIDE_BAND_CHANNELS) {
+        if (narrowChannelsInUse_) {
             channels[c] = ChannelConfig(bands11[c - WIDE_BAND_CHANNELS].data(), NARROW_BAND_COUNT,
                                         GetDefaultCrossover(outputs[c]), 0, 0, 0, 0);
         } else {
@@ -88,10 +96,22 @@ void Profile::SetOutputCount(bool sixOutputs) {
     Reset();
 }
 
+void Profile::FollowModel() {
+    const bool inUse = ModelUsesNarrowChannels();
+    if (inUse == narrowChannelsInUse_) return;
+    narrowChannelsInUse_ = inUse;
+    for (int c = WIDE_BAND_CHANNELS; c < MAX_OUTPUT_CHANNELS; ++c) {
+        auto& bands = bands11[c - WIDE_BAND_CHANNELS];
+        if (inUse) ResetBands(bands);
+        channels[c].bands = bands.data();
+        channels[c].eqSize = inUse ? NARROW_BAND_COUNT : 0;
+    }
+}
+
 const EqBand* Profile::GetEqBands(int channel) const {
     if (channel >= 1 && channel < WIDE_BAND_CHANNELS) return bands31[channel].data();
     if (channel >= WIDE_BAND_CHANNELS && channel < MAX_OUTPUT_CHANNELS) {
-        if (ModelCapabilities::outputCount > WIDE_BAND_CHANNELS) return bands11[channel - WIDE_BAND_CHANNELS].data();
+        if (ModelUsesNarrowChannels()) return bands11[channel - WIDE_BAND_CHANNELS].data();
         return nullptr;
     }
     return bands31[0].data();

@@ -3,6 +3,11 @@
 // A Profile is large (tens of kB) and its channels point into its own band storage, so it is never
 // copied or moved; keep it in its owner or on the heap, never on a worker thread's stack. It has no
 // lock: one thread uses it at a time.
+//
+// Every channel has its band storage for the record's whole life (31 bands for channels 1 to 6, 11 for
+// 7 and 8); the model decides only how many of them are in use (eqSize). Whoever changes the model
+// calls FollowModel on every record it keeps, so band counts, readers, writers and curves agree with
+// the model in force.
 #pragma once
 
 #include <array>
@@ -50,14 +55,18 @@ public:
     void Reset();
     // outputCount := 6 or 8, then Reset.
     void SetOutputCount(bool sixOutputs);
+    // Gives channels 7 and 8 the band counts of the model in force, when it has changed since this
+    // record last followed it (at a Reset or here): 11 bands on a model with more than six outputs, else
+    // 0. Bands a channel gains start from their defaults; every other setting stays.
+    void FollowModel();
 
     // Channel index 1..5: channels 2 to 6; 6 and 7: the 11-band arrays when the model has more than
     // six outputs, else null; any other index: channel 1's array.
     EqBand* GetEqBands(int channel);
     const EqBand* GetEqBands(int channel) const;
     int GetEqSize(int channel) const;  // 0 for an index outside 0..7
-    // How many bands the channel's storage holds: 31 for channels 1 to 6, 11 for 7 and 8; 0 while the
-    // channel has no band storage and for an index outside 0..7.
+    // How many bands the channel's storage holds: 31 for channels 1 to 6, 11 for 7 and 8, whatever the
+    // model; 0 for an index outside 0..7.
     int GetBandCapacity(int channel) const;
 
     // Copies the bands, crossover, EQ bypass and gain of one channel onto another; delay, mute, phase
@@ -98,4 +107,8 @@ public:
     PerOutput<Curve> gainCurve{};
     std::array<std::array<EqBand, WIDE_BAND_COUNT>, WIDE_BAND_CHANNELS> bands31{};
     std::array<std::array<EqBand, NARROW_BAND_COUNT>, MAX_OUTPUT_CHANNELS - WIDE_BAND_CHANNELS> bands11{};
+
+private:
+    // Channels 7 and 8 are in use: the model this record last followed has more than six outputs.
+    bool narrowChannelsInUse_ = true;
 };

@@ -42,11 +42,11 @@ public:
     // True when the array holds the model's output count of valid channel objects, stored into the
     // record's first channels. A channel's "eqSize" and the length of its "eqArray" are checked before
     // anything of that channel is stored.
-    static bool ChannelsFromJson(const cJSON* array, Profile& profile);
+    static bool ChannelsFromJson(const cJSON* array, Profile& profile, const ModelCapabilities& caps);
 
 private:
     // The model's output count of channel objects.
-    static JsonPtr ChannelsToJson(const Profile& profile);
+    static JsonPtr ChannelsToJson(const Profile& profile, const ModelCapabilities& caps);
     void Tell(const wchar_t* textKey) const;
     // Reads and parses the file and runs read over the tree; tells the user of any failure (an
     // unparsable text with unparsedKey) and, after a failure past the parse, resets the live record.

@@ -111,16 +111,16 @@ JsonPtr ProfileFile::ChannelToJson(const ChannelConfig& channel) {
     return object;
 }
 
-JsonPtr ProfileFile::ChannelsToJson(const Profile& profile) {
+JsonPtr ProfileFile::ChannelsToJson(const Profile& profile, const ModelCapabilities& caps) {
     JsonPtr array(cJSON_CreateArray());
-    for (int c = 0; c < FileOutputCount(); ++c) {
+    for (int c = 0; c < FileOutputCount(caps); ++c) {
         cJSON_AddItemToArray(array.get(), ChannelToJson(profile.channels[static_cast<std::size_t>(c)]).release());
     }
     return array;
 }
 
-bool ProfileFile::ChannelsFromJson(const cJSON* array, Profile& profile) {
-    const int n = FileOutputCount();
+bool ProfileFile::ChannelsFromJson(const cJSON* array, Profile& profile, const ModelCapabilities& caps) {
+    const int n = FileOutputCount(caps);
     if (!cJSON_IsArray(array) || cJSON_GetArraySize(array) != n) return false;
     const cJSON* item = array->child;
     for (int c = 0; c < n; ++c, item = item->next) {

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "engine/Base64.h"
-#include "engine/ModelCapabilities.h"
 #include "engine/ProfileFile.h"
 
 using profile_json::ReadResult;
@@ -37,12 +36,12 @@ bool ReadSceneNames(const cJSON* array, std::span<SceneName, SCENE_COUNT> names)
     return true;
 }
 
-bool ReadSceneArray(const cJSON* array, std::span<Profile, SCENE_COUNT> scenes) {
+bool ReadSceneArray(const cJSON* array, std::span<Profile, SCENE_COUNT> scenes, const ModelCapabilities& caps) {
     if (!cJSON_IsArray(array) || cJSON_GetArraySize(array) != SCENE_COUNT) return false;
     const cJSON* item = array->child;
     for (Profile& scene : scenes) {
-        if (!cJSON_IsObject(item) || !profile_json::ReadRouting(item, scene) ||
-            !ProfileFile::ChannelsFromJson(cJSON_GetObjectItem(item, "channels"), scene)) {
+        if (!cJSON_IsObject(item) || !profile_json::ReadRouting(item, scene, caps) ||
+            !ProfileFile::ChannelsFromJson(cJSON_GetObjectItem(item, "channels"), scene, caps)) {
             return false;
         }
         item = item->next;
@@ -51,21 +50,20 @@ bool ReadSceneArray(const cJSON* array, std::span<Profile, SCENE_COUNT> scenes) 
 }
 
 ReadResult ReadWhole(const cJSON* root, Profile& live, std::span<Profile, SCENE_COUNT> scenes,
-                     std::span<SceneName, SCENE_COUNT> names) {
-    const ReadResult head = profile_json::ReadHead(root, live);
+                     std::span<SceneName, SCENE_COUNT> names, const ModelCapabilities& caps) {
+    const ReadResult head = profile_json::ReadHead(root, live, caps);
     if (head != ReadResult::Ok) return head;
     if (!ReadSceneNames(cJSON_GetObjectItem(root, "sceneName"), names)) return ReadResult::Invalid;
 
     const cJSON* current = cJSON_GetObjectItem(root, "currentProfile");
-    bool ok = cJSON_IsObject(current) && profile_json::ReadRouting(current, live);
-    if (ok && ModelCapabilities::hasInputThreshold) {
+    bool ok = cJSON_IsObject(current) && profile_json::ReadRouting(current, live, caps);
+    if (ok && caps.hasInputThreshold) {
         ok = profile_json::ReadInt(current, "inputThreshold", live.inputThreshold);
     }
     // The power-off delay sits in the root, not in "currentProfile".
-    if (ok && ModelCapabilities::hasPowerOffDelay)
-        ok = profile_json::ReadInt(root, "powerOffDelay", live.powerOffDelay);
-    ok = ok && ProfileFile::ChannelsFromJson(cJSON_GetObjectItem(current, "channels"), live);
-    ok = ok && ReadSceneArray(cJSON_GetObjectItem(root, "sceneArray"), scenes);
+    if (ok && caps.hasPowerOffDelay) ok = profile_json::ReadInt(root, "powerOffDelay", live.powerOffDelay);
+    ok = ok && ProfileFile::ChannelsFromJson(cJSON_GetObjectItem(current, "channels"), live, caps);
+    ok = ok && ReadSceneArray(cJSON_GetObjectItem(root, "sceneArray"), scenes, caps);
     return ok ? ReadResult::Ok : ReadResult::Invalid;
 }
 
@@ -73,23 +71,24 @@ ReadResult ReadWhole(const cJSON* root, Profile& live, std::span<Profile, SCENE_
 
 bool ProfileFile::SaveWhole(const Profile& live, std::span<const Profile, SCENE_COUNT> scenes,
                             std::span<const SceneName, SCENE_COUNT> names, const wchar_t* path) {
+    const ModelCapabilities& caps = ModelCapabilities::Current();
     JsonPtr root(cJSON_CreateObject());
-    profile_json::AddHead(root.get(), live);
+    profile_json::AddHead(root.get(), live, caps);
     cJSON_AddItemToObject(root.get(), "sceneName", SceneNamesToJson(names).release());
-    if (ModelCapabilities::hasPowerOffDelay) {
+    if (caps.hasPowerOffDelay) {
         cJSON_AddNumberToObject(root.get(), "powerOffDelay", static_cast<std::uint32_t>(live.powerOffDelay));
     }
 
     cJSON* current = cJSON_AddObjectToObject(root.get(), "currentProfile");
-    cJSON_AddItemToObject(current, "channels", ChannelsToJson(live).release());
-    profile_json::AddRouting(current, live);
-    if (ModelCapabilities::hasInputThreshold) profile_json::AddInt(current, "inputThreshold", live.inputThreshold);
+    cJSON_AddItemToObject(current, "channels", ChannelsToJson(live, caps).release());
+    profile_json::AddRouting(current, live, caps);
+    if (caps.hasInputThreshold) profile_json::AddInt(current, "inputThreshold", live.inputThreshold);
 
     cJSON* sceneArray = cJSON_AddArrayToObject(root.get(), "sceneArray");
     for (const Profile& scene : scenes) {
         cJSON* object = cJSON_CreateObject();
-        cJSON_AddItemToObject(object, "channels", ChannelsToJson(scene).release());
-        profile_json::AddRouting(object, scene);
+        cJSON_AddItemToObject(object, "channels", ChannelsToJson(scene, caps).release());
+        profile_json::AddRouting(object, scene, caps);
         cJSON_AddItemToArray(sceneArray, object);
     }
     return profile_json::WriteJsonFile(root.get(), path);
@@ -97,6 +96,7 @@ bool ProfileFile::SaveWhole(const Profile& live, std::span<const Profile, SCENE_
 
 bool ProfileFile::LoadWhole(const wchar_t* path, Profile& live, std::span<Profile, SCENE_COUNT> scenes,
                             std::span<SceneName, SCENE_COUNT> names) {
+    const ModelCapabilities& caps = ModelCapabilities::Current();
     return ReadFile(path, L"${profile_load_error}", live,
-                    [&](const cJSON* root) { return ReadWhole(root, live, scenes, names); });
+                    [&](const cJSON* root) { return ReadWhole(root, live, scenes, names, caps); });
 }

@@ -25,13 +25,13 @@ bool InRange(int value, IntRange range) { return value >= range.min && value <= 
 bool IsArrayOf(const cJSON* item, int size) { return cJSON_IsArray(item) && cJSON_GetArraySize(item) == size; }
 
 template <typename T, std::size_t N>
-std::span<T> FirstOutputs(std::array<T, N>& values) {
-    return std::span<T>(values).first(static_cast<std::size_t>(FileOutputCount()));
+std::span<T> FirstOutputs(std::array<T, N>& values, int n) {
+    return std::span<T>(values).first(static_cast<std::size_t>(n));
 }
 
 template <typename T, std::size_t N>
-std::span<const T> FirstOutputs(const std::array<T, N>& values) {
-    return std::span<const T>(values).first(static_cast<std::size_t>(FileOutputCount()));
+std::span<const T> FirstOutputs(const std::array<T, N>& values, int n) {
+    return std::span<const T>(values).first(static_cast<std::size_t>(n));
 }
 
 cJSON* IntArray(std::span<const int> values) {
@@ -44,7 +44,7 @@ struct JsonTextFree {
 
 }  // namespace
 
-int FileOutputCount() { return std::clamp(ModelCapabilities::outputCount.load(), 0, MAX_OUTPUT_CHANNELS); }
+int FileOutputCount(const ModelCapabilities& caps) { return std::clamp(caps.outputCount, 0, MAX_OUTPUT_CHANNELS); }
 
 bool ReadInt(const cJSON* object, const char* key, int& out, IntRange range) {
     const cJSON* item = cJSON_GetObjectItem(object, key);
@@ -82,26 +82,26 @@ bool ReadIntArray(const cJSON* object, const char* key, std::span<int> out, IntR
     return ReadIntArray(cJSON_GetObjectItem(object, key), out, range);
 }
 
-ReadResult ReadHead(const cJSON* root, Profile& profile) {
+ReadResult ReadHead(const cJSON* root, Profile& profile, const ModelCapabilities& caps) {
     const cJSON* model = cJSON_GetObjectItem(root, "model");
     if (!IsStorable(model)) return ReadResult::Invalid;
-    if (model->valueint != ModelCapabilities::currentModel) return ReadResult::WrongModel;
+    if (model->valueint != caps.currentModel) return ReadResult::WrongModel;
     const bool ok = ReadInt(root, "mainVolume", profile.mainVolume) && ReadInt(root, "subVolume", profile.subVolume) &&
                     ReadInt(root, "mainVolumeMute", profile.mainVolumeMute);
     return ok ? ReadResult::Ok : ReadResult::Invalid;
 }
 
-bool ReadRouting(const cJSON* object, Profile& profile) {
-    const int n = FileOutputCount();
+bool ReadRouting(const cJSON* object, Profile& profile, const ModelCapabilities& caps) {
+    const int n = FileOutputCount(caps);
     const cJSON* inputs = cJSON_GetObjectItem(object, "inputs");
     if (!IsArrayOf(inputs, INPUT_SOURCE_COUNT)) return false;
     const cJSON* row = inputs->child;
     for (auto& masks : profile.inputs) {
-        if (!ReadIntArray(row, FirstOutputs(masks))) return false;
+        if (!ReadIntArray(row, FirstOutputs(masks, n))) return false;
         row = row->next;
     }
 
-    if (ModelCapabilities::hasInputMix) {
+    if (caps.hasInputMix) {
         const cJSON* mix = cJSON_GetObjectItem(object, "inputMixVolume");
         if (!IsArrayOf(mix, INPUT_SOURCE_COUNT)) return false;
         const cJSON* source = mix->child;
@@ -109,7 +109,7 @@ bool ReadRouting(const cJSON* object, Profile& profile) {
             if (!IsArrayOf(source, MAX_SOURCE_INPUTS)) return false;
             const cJSON* input = source->child;
             for (auto& levels : sourceLevels) {
-                if (!ReadIntArray(input, FirstOutputs(levels))) return false;
+                if (!ReadIntArray(input, FirstOutputs(levels, n))) return false;
                 input = input->next;
             }
             source = source->next;
@@ -117,9 +117,9 @@ bool ReadRouting(const cJSON* object, Profile& profile) {
     }
 
     const IntRange channel{0, n - 1};
-    return ReadIntArray(object, "outputs", FirstOutputs(profile.outputs), {0, OUTPUT_TYPE_COUNT - 1}) &&
-           ReadIntArray(object, "linkOutputs", FirstOutputs(profile.linkOutputs), {-1, n - 1}) &&
-           ReadIntArray(object, "showChEqualizer", FirstOutputs(profile.showChEqualizer)) &&
+    return ReadIntArray(object, "outputs", FirstOutputs(profile.outputs, n), {0, OUTPUT_TYPE_COUNT - 1}) &&
+           ReadIntArray(object, "linkOutputs", FirstOutputs(profile.linkOutputs, n), {-1, n - 1}) &&
+           ReadIntArray(object, "showChEqualizer", FirstOutputs(profile.showChEqualizer, n)) &&
            ReadInt(object, "currChannel", profile.currChannel, channel) &&
            ReadInt(object, "linkMode", profile.linkMode) && ReadInt(object, "lockMode", profile.lockMode);
 }
@@ -128,31 +128,32 @@ void AddInt(cJSON* object, const char* key, int value) {
     cJSON_AddNumberToObject(object, key, static_cast<double>(value));
 }
 
-void AddHead(cJSON* root, const Profile& profile) {
-    AddInt(root, "model", ModelCapabilities::currentModel);
-    const auto modelName = WideToMultiByte(ModelCapabilities::modelName, CP_ACP);
+void AddHead(cJSON* root, const Profile& profile, const ModelCapabilities& caps) {
+    AddInt(root, "model", caps.currentModel);
+    const auto modelName = WideToMultiByte(caps.modelName, CP_ACP);
     cJSON_AddStringToObject(root, "model_name", modelName ? modelName.get() : "");
     AddInt(root, "mainVolume", profile.mainVolume);
     AddInt(root, "subVolume", profile.subVolume);
     AddInt(root, "mainVolumeMute", profile.mainVolumeMute);
 }
 
-void AddRouting(cJSON* object, const Profile& profile) {
+void AddRouting(cJSON* object, const Profile& profile, const ModelCapabilities& caps) {
+    const int n = FileOutputCount(caps);
     cJSON* inputs = cJSON_AddArrayToObject(object, "inputs");
-    for (const auto& masks : profile.inputs) cJSON_AddItemToArray(inputs, IntArray(FirstOutputs(masks)));
+    for (const auto& masks : profile.inputs) cJSON_AddItemToArray(inputs, IntArray(FirstOutputs(masks, n)));
 
-    if (ModelCapabilities::hasInputMix) {
+    if (caps.hasInputMix) {
         cJSON* mix = cJSON_AddArrayToObject(object, "inputMixVolume");
         for (const auto& sourceLevels : profile.inputMixVolume) {
             cJSON* source = cJSON_CreateArray();
-            for (const auto& levels : sourceLevels) cJSON_AddItemToArray(source, IntArray(FirstOutputs(levels)));
+            for (const auto& levels : sourceLevels) cJSON_AddItemToArray(source, IntArray(FirstOutputs(levels, n)));
             cJSON_AddItemToArray(mix, source);
         }
     }
 
-    cJSON_AddItemToObject(object, "outputs", IntArray(FirstOutputs(profile.outputs)));
-    cJSON_AddItemToObject(object, "linkOutputs", IntArray(FirstOutputs(profile.linkOutputs)));
-    cJSON_AddItemToObject(object, "showChEqualizer", IntArray(FirstOutputs(profile.showChEqualizer)));
+    cJSON_AddItemToObject(object, "outputs", IntArray(FirstOutputs(profile.outputs, n)));
+    cJSON_AddItemToObject(object, "linkOutputs", IntArray(FirstOutputs(profile.linkOutputs, n)));
+    cJSON_AddItemToObject(object, "showChEqualizer", IntArray(FirstOutputs(profile.showChEqualizer, n)));
     AddInt(object, "currChannel", profile.currChannel);
     AddInt(object, "linkMode", profile.linkMode);
     AddInt(object, "lockMode", profile.lockMode);

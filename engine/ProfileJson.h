@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/ModelCapabilities.h"
 #include "engine/Profile.h"
 
 struct JsonDelete {
@@ -28,8 +29,9 @@ struct IntRange {
     int max = INT_MAX;
 };
 
-// n of the files: the model's output count.
-int FileOutputCount();
+// n of the files: the model's output count. Every reader and writer takes one ModelCapabilities record
+// for the whole file, so a model change on another thread cannot split a file between two models.
+int FileOutputCount(const ModelCapabilities& caps);
 
 // Reading: false when the key is missing, the value is not a storable number or out of range.
 bool ReadInt(const cJSON* object, const char* key, int& out, IntRange range = {});
@@ -40,13 +42,13 @@ bool ReadIntArray(const cJSON* array, std::span<int> out, IntRange range = {});
 bool ReadIntArray(const cJSON* object, const char* key, std::span<int> out, IntRange range = {});
 
 // "model" (which must be the current model) and the three volume keys.
-ReadResult ReadHead(const cJSON* root, Profile& profile);
+ReadResult ReadHead(const cJSON* root, Profile& profile, const ModelCapabilities& caps);
 // From "inputs" to "lockMode".
-bool ReadRouting(const cJSON* object, Profile& profile);
+bool ReadRouting(const cJSON* object, Profile& profile, const ModelCapabilities& caps);
 
 // Writing, in the files' key order.
-void AddHead(cJSON* root, const Profile& profile);
-void AddRouting(cJSON* object, const Profile& profile);
+void AddHead(cJSON* root, const Profile& profile, const ModelCapabilities& caps);
+void AddRouting(cJSON* object, const Profile& profile, const ModelCapabilities& caps);
 void AddInt(cJSON* object, const char* key, int value);
 
 // Prints the tree unformatted and replaces the file with it; false on any failure, and then a file

@@ -53,7 +53,7 @@ inline void CheckRecord(Profile& p, bool read) {
         if (eqSize < 0 || eqSize > (c < WIDE_BAND_CHANNELS ? WIDE_BAND_COUNT : NARROW_BAND_COUNT)) std::abort();
         if (eqSize > 0 && !p.channels[c].bands) std::abort();
     }
-    const int n = ModelCapabilities::outputCount;
+    const int n = ModelCapabilities::Current().outputCount;
     if (read) {
         if (p.currChannel < 0 || p.currChannel >= n) std::abort();
         for (int c = 0; c < n; ++c) {

@@ -84,6 +84,10 @@ struct ThreadQueue {
     EventSource* source = &defaultSource;
     int depth = 0;       // running loops on this thread
     bool ended = false;  // the outermost loop has ended and none runs now
+    int refusing = 0;    // RefuseSynchronousCalls objects alive on this thread
+
+    // Under mutex.
+    bool ServesCalls() const { return !ended && refusing == 0; }
 
     // Under mutex.
     void Push(Item item) {
@@ -229,6 +233,20 @@ void EnterLoop(ThreadQueue& queue) {
     queue.ended = false;
 }
 
+// Under the queue's mutex: takes the queued synchronous calls out, for the caller to fail unlocked.
+std::vector<Item> TakeSyncCalls(ThreadQueue& queue) {
+    std::vector<Item> taken;
+    for (auto item = queue.items.begin(); item != queue.items.end();) {
+        if (item->kind == Item::Kind::Sync) {
+            taken.push_back(std::move(*item));
+            item = queue.items.erase(item);
+        } else {
+            ++item;
+        }
+    }
+    return taken;
+}
+
 // When the outermost loop ends, every synchronous call still queued fails, and later ones fail at once.
 void LeaveLoop(ThreadQueue& queue) {
     std::vector<Item> failed;
@@ -236,14 +254,7 @@ void LeaveLoop(ThreadQueue& queue) {
         std::lock_guard lock(queue.mutex);
         if (--queue.depth > 0) return;
         queue.ended = true;
-        for (auto item = queue.items.begin(); item != queue.items.end();) {
-            if (item->kind == Item::Kind::Sync) {
-                failed.push_back(std::move(*item));
-                item = queue.items.erase(item);
-            } else {
-                ++item;
-            }
-        }
+        failed = TakeSyncCalls(queue);
     }
     for (Item& item : failed) FailCall(item);
 }
@@ -282,7 +293,7 @@ bool InvokeOnWindowThread(HWND hwnd, const std::function<void()>& fn) {
     auto call = std::make_shared<SyncCall>();
     call->fn = fn;
     const bool queued = Registry::Get().PushTo(hwnd, [&](ThreadQueue& queue) {
-        if (queue.ended) return false;
+        if (!queue.ServesCalls()) return false;
         queue.Push(Item{Item::Kind::Sync, hwnd, 0, 0, 0, {}, call, 0});
         return true;
     });
@@ -299,6 +310,23 @@ std::optional<LRESULT> SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
             result = entry->handler->HandleMessage(message, wParam, lParam);
     });
     return result;
+}
+
+RefuseSynchronousCalls::RefuseSynchronousCalls() {
+    ThreadQueue& queue = *CurrentQueue();
+    std::vector<Item> failed;
+    {
+        std::lock_guard lock(queue.mutex);
+        ++queue.refusing;
+        failed = TakeSyncCalls(queue);
+    }
+    for (Item& item : failed) FailCall(item);
+}
+
+RefuseSynchronousCalls::~RefuseSynchronousCalls() {
+    ThreadQueue& queue = *CurrentQueue();
+    std::lock_guard lock(queue.mutex);
+    --queue.refusing;
 }
 
 void PostQuitMessage(int exitCode) {

@@ -67,6 +67,17 @@ std::optional<LRESULT> SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, L
 // Runs fn on the window's thread and waits for it; false when it could not run (see above).
 bool InvokeOnWindowThread(HWND hwnd, const std::function<void()>& fn);
 
+// While one lives, synchronous calls to the windows of the thread that made it fail at once, and those
+// already queued fail when it is made; posts are unaffected. A thread that waits for workers holds one,
+// so that no worker waits for it in turn.
+class RefuseSynchronousCalls {
+public:
+    RefuseSynchronousCalls();
+    ~RefuseSynchronousCalls();
+    RefuseSynchronousCalls(const RefuseSynchronousCalls&) = delete;
+    RefuseSynchronousCalls& operator=(const RefuseSynchronousCalls&) = delete;
+};
+
 // Asks the calling thread's innermost loop to end; an enclosing loop then ends too.
 void PostQuitMessage(int exitCode);
 

@@ -77,3 +77,35 @@ inline constexpr WPARAM DBT_DEVNODES_CHANGED = 0x0007;
 inline constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
 inline constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
 inline constexpr DWORD DBT_DEVTYP_DEVICEINTERFACE = 0x00000005;
+
+// A class of device interfaces.
+struct GUID {
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+    friend constexpr bool operator==(const GUID&, const GUID&) = default;
+};
+
+// {4D1E55B2-F16F-11CF-88CB-001111000030}: HID device interfaces.
+inline constexpr GUID GUID_DEVINTERFACE_HID = {
+    0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+
+// Recipient kind of a device-notification registration: a window, which gets WM_DEVICECHANGE.
+inline constexpr DWORD DEVICE_NOTIFY_WINDOW_HANDLE = 0x00000000;
+
+// The head every device-change broadcast record starts with.
+struct DEV_BROADCAST_HDR {
+    DWORD dbch_size;
+    DWORD dbch_devicetype;  // DBT_DEVTYP_DEVICEINTERFACE for the records below
+    DWORD dbch_reserved;
+};
+
+// A device interface's arrival or removal (lParam of WM_DEVICECHANGE), and the filter of a registration
+// (with an empty name). The record begins with its head, so a DEV_BROADCAST_HDR* read from lParam is
+// converted to this type with static_cast once dbch_devicetype says so.
+inline constexpr std::size_t DEVICE_INTERFACE_NAME_CAPACITY = 128;
+struct DEV_BROADCAST_DEVICEINTERFACE : DEV_BROADCAST_HDR {
+    GUID dbcc_classguid;
+    wchar_t dbcc_name[DEVICE_INTERFACE_NAME_CAPACITY];  // the interface's path, zero-terminated
+};

@@ -4,7 +4,20 @@
 #include <cwchar>
 #include <utility>
 
+#include "platform/DeviceNotifications.h"
+
 namespace simulator {
+namespace {
+
+// What the system reports when a device's HID interface comes or goes: the same notification the
+// windows registered for HID interfaces get for real devices. It is only posted, so it may be made
+// under the device's lock.
+void Announce(WPARAM event) {
+    platform::AnnounceDeviceInterface(event, GUID_DEVINTERFACE_HID,
+                                      platform::HidInterfacePath(platform::UsbIds{kVendorId, kProductId}));
+}
+
+}  // namespace
 
 // One open handle. Closing it (destroying it) while a read runs on it is the host's fault.
 class SimulatedDevice::Connection final : public platform::HidConnection {
@@ -63,6 +76,7 @@ std::unique_ptr<platform::HidConnection> SimulatedDevice::Open(std::uint16_t ven
         if (failedOpensSinceRestart_ >= comeBackAfterFailedOpens_) {
             plugged_ = true;
             restarting_ = false;
+            Announce(DBT_DEVICEARRIVAL);
         } else {
             ++failedOpensSinceRestart_;
         }
@@ -73,17 +87,25 @@ std::unique_ptr<platform::HidConnection> SimulatedDevice::Open(std::uint16_t ven
 }
 
 void SimulatedDevice::Plug() {
-    std::lock_guard lock(mutex_);
-    plugged_ = true;
-    restarting_ = false;
+    bool arrived = false;
+    {
+        std::lock_guard lock(mutex_);
+        arrived = !plugged_;
+        plugged_ = true;
+        restarting_ = false;
+    }
+    if (arrived) Announce(DBT_DEVICEARRIVAL);
 }
 
 void SimulatedDevice::Unplug() {
+    bool removed = false;
     {
         std::lock_guard lock(mutex_);
+        removed = plugged_;
         UnplugLocked();
     }
     reportsChanged_.notify_all();
+    if (removed) Announce(DBT_DEVICEREMOVECOMPLETE);
 }
 
 void SimulatedDevice::UnplugLocked() {
@@ -95,6 +117,7 @@ void SimulatedDevice::UnplugLocked() {
 
 // Under mutex_; readers are woken by the caller.
 void SimulatedDevice::Restart() {
+    if (plugged_) Announce(DBT_DEVICEREMOVECOMPLETE);
     UnplugLocked();
     restarting_ = true;
     failedOpensSinceRestart_ = 0;

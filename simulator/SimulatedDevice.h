@@ -2,7 +2,9 @@
 // checks each frame, and answers with 64-byte input reports (frame at offset 0, zero fill) from a FIFO,
 // so that a reply the host gave up on is read during its next exchange. It can be unplugged (writes and
 // reads fail at once, old handles stay dead) and plugged again, and it can shape its replies: delay,
-// drop, split, pack with more frames, garbage in front, a corrupt checksum.
+// drop, split, pack with more frames, garbage in front, a corrupt checksum. Each time it comes or goes
+// (plugged, unplugged, restarting, back after a restart) the windows registered for HID interfaces get
+// the arrival or removal notification a real device's interface would give (platform/DeviceNotifications).
 //
 // Anything the host does wrong (a malformed report, a bad checksum, closing a device while reading it)
 // is recorded as a violation for the test to check. Thread-safe.

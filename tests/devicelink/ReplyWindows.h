@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "devicelink/AppMessages.h"
 #include "devicelink/Protocol.h"
 #include "devicelink/ReplyRecords.h"
+#include "devicelink/ReplyTable.h"
 #include "tests/devicelink/LinkTestSupport.h"
 
 namespace link_test {
@@ -90,6 +93,53 @@ inline std::string Describe(const McuPasswordReply& r) {
                   r.remark);
 }
 
+// Calls f.template operator()<T>() with the record type of a record kind.
+template <class F>
+void WithRecordType(ReplyCarries carries, F&& f) {
+    switch (carries) {
+        case ReplyCarries::Value:
+            return;
+        case ReplyCarries::DspFilter:
+            return f.template operator()<DspFilterReply>();
+        case ReplyCarries::DspEq:
+            return f.template operator()<DspEqReply>();
+        case ReplyCarries::DspDelay:
+            return f.template operator()<DspDelayReply>();
+        case ReplyCarries::DspTrim:
+            return f.template operator()<DspTrimReply>();
+        case ReplyCarries::DspChannelValue:
+            return f.template operator()<DspChannelValueReply>();
+        case ReplyCarries::DspMix:
+            return f.template operator()<DspMixReply>();
+        case ReplyCarries::DspLink:
+            return f.template operator()<DspLinkReply>();
+        case ReplyCarries::DspLock:
+            return f.template operator()<DspLockReply>();
+        case ReplyCarries::DspInputValues:
+            return f.template operator()<DspInputValuesReply>();
+        case ReplyCarries::DspInputMixTrim:
+            return f.template operator()<DspInputMixTrimReply>();
+        case ReplyCarries::InputNoise:
+            return f.template operator()<InputNoiseReply>();
+        case ReplyCarries::IrcDistance:
+            return f.template operator()<IrcDistanceReply>();
+        case ReplyCarries::IrcChannelValue:
+            return f.template operator()<IrcChannelValueReply>();
+        case ReplyCarries::IrcEq:
+            return f.template operator()<IrcEqReply>();
+        case ReplyCarries::IrcSpectrum:
+            return f.template operator()<IrcSpectrumReply>();
+        case ReplyCarries::SceneName:
+            return f.template operator()<SceneNameReply>();
+        case ReplyCarries::McuHandshake:
+            return f.template operator()<McuHandshakeReply>();
+        case ReplyCarries::McuFlashVersion:
+            return f.template operator()<McuFlashVersionReply>();
+        case ReplyCarries::McuPassword:
+            return f.template operator()<McuPasswordReply>();
+    }
+}
+
 // A window that writes each message it receives as a line of text; records are described during
 // dispatch, before the queue frees them.
 class DescribingWindow final : public platform::MessageHandler {
@@ -111,81 +161,21 @@ public:
     }
 
 private:
-    template <class T>
-    static std::string Record(LPARAM lParam) {
-        return Describe(*reinterpret_cast<const T*>(lParam));
-    }
-
+    // Reads the record through the reply table, so a decoder whose records disagree with the table
+    // shows here as a missing or wrong description.
     static std::string DescribeMessage(UINT id, WPARAM w, LPARAM l) {
-        if (id == MSG_DSP_VALUE) {
-            switch (w) {
-                case DSP_FILTER_GET:
-                    return Record<DspFilterReply>(l);
-                case DSP_EQ_CH:
-                case DSP_INPUT_EQ_CH:
-                    return Record<DspEqReply>(l);
-                case DSP_DELAY_CH:
-                    return Record<DspDelayReply>(l);
-                case DSP_TRIM_CH:
-                    return Record<DspTrimReply>(l);
-                case DSP_MUTE_CH:
-                case DSP_PHASE_CH:
-                case DSP_CH_TYPE:
-                case DSP_EQ_BYPASS:
-                case INPUT_CH_PHASE:
-                    return Record<DspChannelValueReply>(l);
-                case DSP_MIX_CH:
-                    return Record<DspMixReply>(l);
-                case DSP_CH_LINK:
-                case DSP_CH_TRIM_LINK:
-                case DSP_CH_DELAY_LINK:
-                    return Record<DspLinkReply>(l);
-                case DSP_CH_LOCK:
-                    return Record<DspLockReply>(l);
-                case DSP_INPUT_TRIM_CH:
-                case DSP_INPUT_CH_MUTE:
-                    return Record<DspInputValuesReply>(l);
-                case DSP_INPUT_MIX_CH_TRIM:
-                    return Record<DspInputMixTrimReply>(l);
-                case INPUT_NOISE:
-                    return Record<InputNoiseReply>(l);
-                default:
-                    return "lParam=" + std::to_string(l);
-            }
-        }
-        if (id == MSG_IRC_VALUE) {
-            switch (w) {
-                case DSP_IRC_DISTANCE:
-                    return Record<IrcDistanceReply>(l);
-                case IRC_CH_TRIM:
-                    return DescribeTrim(*reinterpret_cast<const IrcChannelValueReply*>(l));
-                case DSP_IRC_SPK_SIZE:
-                case DSP_IRC_SPK_PHASE:
-                case DSP_IRC_SPK_LEVEL:
-                case DSP_IRC_NOISE_LEVEL:
-                    return Record<IrcChannelValueReply>(l);
-                case DSP_IRC_EQ:
-                    return Record<IrcEqReply>(l);
-                case DSP_IRC_SPECTRUM:
-                    return Record<IrcSpectrumReply>(l);
-                default:
-                    return "lParam=" + std::to_string(l);  // a calibration status
-            }
-        }
-        if (id == MSG_MCU_VALUE) {
-            switch (w) {
-                case MCU_HANDSHAKE:
-                    return Record<McuHandshakeReply>(l);
-                case MCU_GET_DSPFLASH_VER:
-                    return Record<McuFlashVersionReply>(l);
-                case MCU_PASSWORD:
-                    return Record<McuPasswordReply>(l);
-                default:
-                    return "lParam=" + std::to_string(l);
-            }
-        }
-        if (id == MSG_SCENE_VALUE && w == SCENE_NAME) return Record<SceneNameReply>(l);
-        return "lParam=" + std::to_string(l);
+        const std::optional<ReplyCarries> carries = ReplyCarriesFor(id, static_cast<int>(w));
+        if (!carries || *carries == ReplyCarries::Value) return "lParam=" + std::to_string(l);
+        std::string text = "no record";
+        WithRecordType(*carries, [&]<class T>() {
+            const T* record = ReplyAs<T>(id, w, l);
+            if (!record) return;
+            if constexpr (std::is_same_v<T, IrcChannelValueReply>)
+                text = w == IRC_CH_TRIM ? DescribeTrim(*record) : Describe(*record);
+            else
+                text = Describe(*record);
+        });
+        return text;
     }
 
     std::string name_;

@@ -29,6 +29,24 @@ public:
     ModelScope& operator=(const ModelScope&) = delete;
 };
 
+// Changes capabilities for one scope (a flag that no model sets, for example) and puts the record that
+// was in force back afterwards.
+class CapabilitiesOverride {
+public:
+    explicit CapabilitiesOverride(const std::function<void(ModelCapabilities&)>& change)
+        : saved_(ModelCapabilities::Current()) {
+        ModelCapabilities::Update(change);
+    }
+    ~CapabilitiesOverride() {
+        ModelCapabilities::Update([this](ModelCapabilities& c) { c = saved_; });
+    }
+    CapabilitiesOverride(const CapabilitiesOverride&) = delete;
+    CapabilitiesOverride& operator=(const CapabilitiesOverride&) = delete;
+
+private:
+    const ModelCapabilities saved_;
+};
+
 // Switches the diagnostic log on into a temporary file and reads back what was written.
 class LogCapture {
 public:

@@ -28,7 +28,7 @@ protected:
     // A filled record saved as a scene file; returns the record.
     std::unique_ptr<Profile> SaveFilled(const std::string& path, int seed = 1) {
         auto source = std::make_unique<Profile>();
-        if (ModelCapabilities::outputCount == 6) source->SetOutputCount(true);
+        if (ModelCapabilities::Current().outputCount == 6) source->SetOutputCount(true);
         FillCarriedFields(*source, seed);
         ProfileFile().SaveScene(*source, Wide(path).c_str());
         boxes_.requests.clear();

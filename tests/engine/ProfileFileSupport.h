@@ -19,7 +19,7 @@
 
 namespace engine_test {
 
-inline int Outputs() { return ModelCapabilities::outputCount; }
+inline int Outputs() { return ModelCapabilities::Current().outputCount; }
 
 // Gives every carried field of the first n channels and entries a value of its own, keeping the
 // values that are used as indexes valid; seed tells records apart.

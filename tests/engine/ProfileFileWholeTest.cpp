@@ -24,7 +24,7 @@ using testing_support::WriteBytes;
 // and the ten scene names.
 struct Records {
     Records() : profiles(std::make_unique<Profile[]>(SCENE_COUNT + 1)) {
-        if (ModelCapabilities::outputCount == 6) {
+        if (ModelCapabilities::Current().outputCount == 6) {
             for (int k = 0; k <= SCENE_COUNT; ++k) profiles[k].SetOutputCount(true);
         }
     }
@@ -125,7 +125,7 @@ TEST_F(WholeFile, WriterKeysAndSceneNames) {
 
 TEST_F(WholeFile, PowerOffDelayLivesInTheRoot) {
     ModelScope scope(0x24);
-    ModelCapabilities::hasPowerOffDelay = 1;
+    const CapabilitiesOverride withDelay([](ModelCapabilities& c) { c.hasPowerOffDelay = 1; });
     Records source;
     source.live().powerOffDelay = 700;
     const std::string path = dir_.file("delay.wpf");
@@ -144,7 +144,6 @@ TEST_F(WholeFile, PowerOffDelayLivesInTheRoot) {
     Remove(root.get(), {"powerOffDelay"});
     WriteBytes(path, Print(root.get()));
     EXPECT_FALSE(Load(target, path));
-    ModelCapabilities::hasPowerOffDelay = 0;
 }
 
 TEST_F(WholeFile, SaveFailureKeepsNothingHalfWritten) {
