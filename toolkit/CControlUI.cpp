@@ -5,6 +5,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/ImageDescription.h"
 #include "toolkit/LanguageTables.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/SkinResources.h"
 
 namespace toolkit {
@@ -127,7 +128,7 @@ void CControlUI::SetBorderSize(int size) {
 
 bool CControlUI::Activate() {
     if (!IsVisible() || !IsEnabled()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, L"click");
+    if (m_pManager) m_pManager->SendNotify(this, notify::kClick);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CWindowWnd.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/SkinResources.h"
 #include "toolkit/TextFlags.h"
 #include "toolkit/WindowConstants.h"
@@ -158,7 +159,7 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
         TEventUI event = MakeEvent(UIEVENT_KILLFOCUS, old, {});
         old->DoEvent(event);
         if (!self.Alive()) return;
-        if (oldAlive.Alive()) SendNotify(old, L"killfocus");
+        if (oldAlive.Alive()) SendNotify(old, notify::kKillFocus);
         if (!self.Alive()) return;
         m_pKillingFocus = nullptr;
         // The handler moved the focus itself, or the old holder went away: that stands.
@@ -169,7 +170,7 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
     if (!control) return;
     TEventUI event = MakeEvent(UIEVENT_SETFOCUS, control, {});
     if (!SendEvent(control, event)) return;
-    if (m_pFocus == control) SendNotify(control, L"setfocus");
+    if (m_pFocus == control) SendNotify(control, notify::kSetFocus);
 }
 
 bool CPaintManagerUI::SetNextTabControl(bool forward) {

@@ -2,6 +2,7 @@
 
 #include "toolkit/CDialogBuilder.h"
 #include "toolkit/LanguageTables.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace toolkit {
 
@@ -33,7 +34,7 @@ void WindowImplBase::OnClick(TNotifyUI& msg) {
 namespace {
 
 constexpr NotifyMapEntry kBaseEntries[] = {
-    {L"click", L"", &NotifyThunk<WindowImplBase, &WindowImplBase::OnClick>},
+    {notify::kClick, L"", &NotifyThunk<WindowImplBase, &WindowImplBase::OnClick>},
 };
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(ModalTest, FirstCloseFixesTheCodeAndASystemCloseGivesZero) {
 TEST_F(ModalTest, SelfDeletingDialogIsGoneWhenTheRunReturns) {
     bool destroyed = false;
     TestWindow* dialog = Dialog(owner, [](TestWindow& d) { HeadlessBackend::Click(d.GetHWND(), d.CentreOf(L"ok")); });
-    dialog->handlers[L"click"] = [dialog](toolkit::TNotifyUI&) { dialog->Close(4); };
+    dialog->On(toolkit::notify::kClick, [dialog](toolkit::TNotifyUI&) { dialog->Close(4); });
     dialog->onDestroyed = [&](HWND) { destroyed = true; };
     const HWND hwnd = dialog->GetHWND();
     EXPECT_EQ(dialog->ShowModal(), 4u);

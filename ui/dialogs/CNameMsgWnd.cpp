@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/SceneName.h"
+#include "toolkit/NotifyTypes.h"
 #include "ui/ModalDialog.h"
 #include "ui/NotifyMaps.h"
 #include "ui/dialogs/PromptScript.h"
@@ -50,7 +51,7 @@ void CNameMsgWnd::OnLayoutLoaded() {
 }
 
 void CNameMsgWnd::Notify(toolkit::TNotifyUI& msg) {
-    if (msg.sType == L"return" && m_pNameEdit && msg.pSender == m_pNameEdit) {
+    if (msg.sType == toolkit::notify::kReturn && m_pNameEdit && msg.pSender == m_pNameEdit) {
         Accept();
         return;
     }
