@@ -22,6 +22,12 @@ void* CControlUI::GetInterface(std::wstring_view name) { return EqualsNoCase(nam
 
 UINT CControlUI::GetControlFlags() const { return 0; }
 
+void CControlUI::SetName(std::wstring_view name) {
+    if (m_sName == name) return;
+    m_sName = name;
+    if (m_pManager) m_pManager->ControlNamesChanged();
+}
+
 int CControlUI::GetUserDataIndex() const { return ParseInt(m_sUserData, 0); }
 
 std::wstring CControlUI::GetText() const { return m_sText; }
@@ -35,8 +41,10 @@ void CControlUI::SetText(std::wstring_view text) {
 std::wstring CControlUI::GetDisplayText() const { return language::Resolve(GetText()); }
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+    if (m_pManager && m_pManager != manager) m_pManager->ControlNamesChanged();
     m_pManager = manager;
     m_pParent = parent;
+    if (manager) manager->ControlNamesChanged();
 }
 
 std::wstring CControlUI::GetVirtualWnd() const {

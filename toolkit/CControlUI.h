@@ -33,7 +33,7 @@ public:
     virtual UINT GetControlFlags() const;
 
     const std::wstring& GetName() const { return m_sName; }
-    void SetName(std::wstring_view name) { m_sName = name; }
+    void SetName(std::wstring_view name);
 
     // "userdata": the layouts keep a decimal index there; GetUserDataIndex reads it (empty gives 0).
     const std::wstring& GetUserData() const { return m_sUserData; }

@@ -1,9 +1,14 @@
 #include "toolkit/CPaintManagerUI.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
+#include "platform/DebugTrace.h"
 #include "platform/MessageQueue.h"
+#include "platform/TextCodec.h"
 #include "platform/Time.h"
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CWindowWnd.h"
@@ -23,6 +28,13 @@ bool IsInside(const CControlUI* ancestor, const CControlUI* control) {
     for (const CControlUI* c = control; c; c = c->GetParent())
         if (c == ancestor) return true;
     return false;
+}
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                           &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 std::wstring LowerTag(std::wstring_view tag) {
@@ -58,7 +70,29 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
 
 CControlUI* CPaintManagerUI::FindControl(std::wstring_view name) const {
     if (!m_pRoot || name.empty()) return nullptr;
-    return m_pRoot->FindControl([name](CControlUI* c) { return c->GetName() == name; });
+    if (m_nameIndexStale) {
+        m_nameIndex.clear();
+        m_pRoot->FindControl([this](CControlUI* c) {
+            if (!c->GetName().empty()) m_nameIndex.emplace(c->GetName(), c);
+            return false;
+        });
+        m_nameIndexStale = false;
+    }
+    const auto it = m_nameIndex.find(name);
+    return it == m_nameIndex.end() ? nullptr : it->second;
+}
+
+void CPaintManagerUI::NoteBindingProblem(std::wstring_view name, const CControlUI* found,
+                                         const std::type_info& wanted) {
+    BindingProblem problem{std::wstring(name), platform::Utf8ToWide(DemangledName(wanted)),
+                           found ? std::wstring(found->GetClass()) : std::wstring()};
+    if (std::find(m_bindingProblems.begin(), m_bindingProblems.end(), problem) != m_bindingProblems.end()) return;
+    if (found)
+        platform::DebugTraceW(L"binding: \"%ls\" is a %ls, not a %ls\n", problem.name.c_str(), problem.found.c_str(),
+                              problem.wanted.c_str());
+    else
+        platform::DebugTraceW(L"binding: no control \"%ls\" (a %ls)\n", problem.name.c_str(), problem.wanted.c_str());
+    m_bindingProblems.push_back(std::move(problem));
 }
 
 CControlUI* CPaintManagerUI::FindControl(Point point) const {
@@ -71,6 +105,7 @@ CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, std::wstri
 }
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
+    m_nameIndexStale = true;
     if (m_pFocus == control) m_pFocus = nullptr;
     if (m_pKillingFocus == control) m_pKillingFocus = nullptr;
     if (m_pCaptured == control) ReleaseCapture();
