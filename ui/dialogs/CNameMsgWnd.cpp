@@ -46,7 +46,7 @@ void CNameMsgWnd::FocusNameEdit() {
 
 void CNameMsgWnd::OnLayoutLoaded() {
     PromptWindow::OnLayoutLoaded();
-    m_pNameEdit = m_pm.FindControl(L"name_edt");
+    m_pNameEdit = m_pm.FindControlAs<toolkit::CEditUI>(L"name_edt");
     if (m_pNameEdit && m_buffer) m_pNameEdit->SetText(NameInBuffer(*m_buffer));
 }
 
