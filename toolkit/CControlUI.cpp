@@ -38,7 +38,11 @@ void CControlUI::SetText(std::wstring_view text) {
     Invalidate();
 }
 
-std::wstring CControlUI::GetDisplayText() const { return language::Resolve(GetText()); }
+std::wstring CControlUI::GetDisplayText() const { return ResolveText(GetText()); }
+
+std::wstring CControlUI::ResolveText(std::wstring_view text) const {
+    return m_pManager ? m_pManager->ResolveText(text) : language::Resolve(text);
+}
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
     if (m_pManager && m_pManager != manager) m_pManager->ControlNamesChanged();

@@ -144,6 +144,8 @@ protected:
     // an image the skin lacks or cannot decode.
     bool DrawImage(Canvas& canvas, std::wstring_view description, std::uint8_t alpha = 255);
     bool DrawImageIn(Canvas& canvas, std::wstring_view description, const Rect& area, std::uint8_t alpha = 255);
+    // The text with its "${key}"s in the current language, as this control's window shows them.
+    std::wstring ResolveText(std::wstring_view text) const;
     // A layout colour through the window's colour adjustment.
     ARGB AdjustColor(ARGB colour) const;
     // Whether the layout gives the control a background colour or image or a border: controls that

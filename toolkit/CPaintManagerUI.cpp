@@ -13,6 +13,7 @@
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CWindowWnd.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/LanguageTables.h"
 #include "toolkit/NotifyTypes.h"
 #include "toolkit/SkinResources.h"
 #include "toolkit/TextFlags.h"
@@ -335,6 +336,10 @@ FontList CPaintManagerUI::GetFontList() const {
         for (int i = 0; i <= last; ++i) list.fonts.push_back(GetFont(i));
     }
     return list;
+}
+
+std::wstring CPaintManagerUI::ResolveText(std::wstring_view text) const {
+    return language::Resolve(text, m_pTextQuery);
 }
 
 void CPaintManagerUI::TakeLookFrom(const CPaintManagerUI& other) {

@@ -163,6 +163,12 @@ public:
     std::wstring FindImageFile(std::wstring_view file) const;
     Size GetImageSize(std::wstring_view file) const;
 
+    // The window's own answer for language keys the current table lacks (its LookUpControlText),
+    // asked before the process-wide hook; nullptr for none. ResolveText resolves a text's "${key}"s
+    // as this window shows them.
+    void SetTextQuery(IQueryControlText* query) { m_pTextQuery = query; }
+    std::wstring ResolveText(std::wstring_view text) const;
+
     // How wide and high a text is in a font (one line, no prefix marks), measured as it is drawn.
     Size MeasureText(std::wstring_view text, int font) const;
 
@@ -224,6 +230,7 @@ private:
     mutable bool m_nameIndexStale = true;
     std::vector<BindingProblem> m_bindingProblems;
     mutable std::unique_ptr<TextRenderer> m_textRenderer;
+    IQueryControlText* m_pTextQuery = nullptr;
     LifeToken m_life;
 };
 

@@ -9,8 +9,7 @@
 namespace layer_rule {
 namespace {
 
-constexpr std::array<std::string_view, 6> kLayers = {"platform", "simulator", "devicelink",
-                                                     "toolkit",  "engine",    "ui"};
+constexpr std::array<std::string_view, 6> kLayers = {"platform", "simulator", "devicelink", "toolkit", "engine", "ui"};
 
 int Rank(std::string_view layer) {
     const auto it = std::find(kLayers.begin(), kLayers.end(), layer);

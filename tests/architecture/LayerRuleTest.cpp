@@ -28,12 +28,23 @@ TEST(LayerRule, WhoMayIncludeWhom) {
         bool allowed;
     };
     const Case cases[] = {
-        {"ui", "ui", true},           {"ui", "engine", true},          {"ui", "toolkit", true},
-        {"ui", "simulator", true},    {"engine", "devicelink", true},  {"engine", "platform", true},
-        {"engine", "toolkit", false}, {"engine", "ui", false},         {"toolkit", "devicelink", true},
-        {"toolkit", "engine", false}, {"devicelink", "toolkit", false}, {"devicelink", "engine", false},
-        {"devicelink", "ui", false},  {"devicelink", "simulator", true}, {"simulator", "devicelink", false},
-        {"platform", "simulator", false}, {"tests", "ui", false},
+        {"ui", "ui", true},
+        {"ui", "engine", true},
+        {"ui", "toolkit", true},
+        {"ui", "simulator", true},
+        {"engine", "devicelink", true},
+        {"engine", "platform", true},
+        {"engine", "toolkit", false},
+        {"engine", "ui", false},
+        {"toolkit", "devicelink", true},
+        {"toolkit", "engine", false},
+        {"devicelink", "toolkit", false},
+        {"devicelink", "engine", false},
+        {"devicelink", "ui", false},
+        {"devicelink", "simulator", true},
+        {"simulator", "devicelink", false},
+        {"platform", "simulator", false},
+        {"tests", "ui", false},
     };
     for (const Case& c : cases) EXPECT_EQ(layer_rule::MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
@@ -53,12 +64,14 @@ protected:
 
 TEST_F(PlantedTree, IncludesAgainstTheOrderAreReported) {
     Write("platform/Files.h", "#include <string>\n#include \"platform/WinTypes.h\"\n");
-    Write("devicelink/McuLink.cpp", "#include \"devicelink/McuLink.h\"\n#include \"platform/Files.h\"\n"
-                                    "  #  include \"engine/Profile.h\"\n");
+    Write("devicelink/McuLink.cpp",
+          "#include \"devicelink/McuLink.h\"\n#include \"platform/Files.h\"\n"
+          "  #  include \"engine/Profile.h\"\n");
     Write("engine/Model.cpp", "#include \"engine/Model.h\"\n\n#include \"toolkit/CButtonUI.h\"\n");
     Write("engine/sub/Deep.h", "#include \"ui/controls/UIEqualizer.h\"\n");
     Write("toolkit/Canvas.cpp", "#include \"toolkit/Canvas.h\"\n#include \"stb/stb_image.h\"\n");
-    Write("ui/main.cpp", "#include \"engine/Profile.h\"\n#include \"toolkit/CButtonUI.h\"\n#include \"simulator/Device.h\"\n");
+    Write("ui/main.cpp",
+          "#include \"engine/Profile.h\"\n#include \"toolkit/CButtonUI.h\"\n#include \"simulator/Device.h\"\n");
     Write("tests/ui/AnyTest.cpp", "#include \"ui/main.h\"\n");
     Write("bench/bench.cpp", "#include \"ui/main.h\"\n");
     EXPECT_EQ(layer_rule::CheckIncludes(root()), (Problems{

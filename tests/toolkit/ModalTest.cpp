@@ -120,6 +120,17 @@ TEST_F(ModalTest, OwnerStaysDisabledUntilTheLastRunOnItEnds) {
     EXPECT_EQ(ownerEnabled, (std::vector<bool>{false, true}));
 }
 
+TEST_F(ModalTest, QuitInsideARunBeforeAnyLoopEndsTheLoopThatStartsAfterwards) {
+    TestWindow* dialog = Dialog(owner, [](TestWindow&) { platform::PostQuitMessage(5); });
+    EXPECT_EQ(dialog->ShowModal(), 0u);
+    // Were the quit lost, this later one would end the loop instead of leaving it running.
+    owner.messageHandlers[WM_RUN] = [](WPARAM, LPARAM) { platform::PostQuitMessage(9); };
+    owner.PostMessage(WM_RUN);
+    const platform::LoopResult result = platform::RunMessageLoop();
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(result.exitCode, 5);
+}
+
 TEST_F(ModalTest, QuitInsideTwoNestedRunsUnwindsBothAndReachesTheOuterLoop) {
     std::vector<UINT> codes;
     owner.messageHandlers[WM_RUN] = [&](WPARAM, LPARAM) {

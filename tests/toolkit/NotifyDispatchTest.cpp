@@ -190,4 +190,24 @@ TEST_F(DefaultClickTest, BaseMapHandlesTheFrameButtons) {
     EXPECT_FALSE(platform::IsWindow(hwnd));
 }
 
+// The frame buttons' names are compared without case, as the prompts compare theirs.
+TEST_F(DefaultClickTest, FrameButtonNamesIgnoreCase) {
+    TestWindow window(
+        Layout(L"<Button name=\"MaxBtn\" height=\"30\"/><Button name=\"RESTOREBTN\" height=\"30\"/>"
+               L"<Button name=\"MinBtn\" height=\"30\"/><Button name=\"CloseBtn\" height=\"30\"/>"));
+    ASSERT_TRUE(window.Create(HWND(), L"frame", toolkit::WS_POPUP, 0, 100, 100, 400, 300));
+    window.ShowWindow();
+    const HWND hwnd = window.GetHWND();
+
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"MaxBtn"));
+    EXPECT_TRUE(window.IsZoomed());
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"RESTOREBTN"));
+    EXPECT_FALSE(window.IsZoomed());
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"MinBtn"));
+    EXPECT_TRUE(window.IsIconic());
+    window.ShowWindow(toolkit::SW_SHOWNORMAL);
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"CloseBtn"));
+    EXPECT_EQ(window.ShowModal(), 1u);
+}
+
 }  // namespace
