@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace layer_rule {
@@ -27,15 +26,33 @@ struct Include {
     int line;
 };
 
+// The header of a line that includes one in quotes, else empty.
+std::string_view QuotedInclude(std::string_view line) {
+    const auto skipBlanks = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    };
+    skipBlanks();
+    if (!line.starts_with('#')) return {};
+    line.remove_prefix(1);
+    skipBlanks();
+    if (!line.starts_with("include")) return {};
+    line.remove_prefix(std::string_view("include").size());
+    skipBlanks();
+    if (!line.starts_with('"')) return {};
+    line.remove_prefix(1);
+    const std::size_t end = line.find('"');
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end);
+}
+
 std::vector<Include> LayerIncludes(const std::filesystem::path& file) {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"(([^"/]+)/[^"]*)")re");
     std::vector<Include> includes;
     std::ifstream in(file);
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
-        std::smatch match;
-        if (std::regex_search(text, match, kInclude) && IsLayer(match[2].str()))
-            includes.push_back({match[1].str(), match[2].str(), line});
+        const std::string_view header = QuotedInclude(text);
+        const std::size_t slash = header.find('/');
+        if (slash != std::string_view::npos && IsLayer(header.substr(0, slash)))
+            includes.push_back({std::string(header), std::string(header.substr(0, slash)), line});
     }
     return includes;
 }
