@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "platform/WideFormat.h"
 
@@ -26,7 +27,13 @@ public:
         std::lock_guard lock(busy_);
         lineCounter_ = 0;
         if (file_) std::fclose(file_);
-        file_ = std::fopen(path.c_str(), "wb");
+        file_ = nullptr;
+        // Never through a link and never anything but a regular file: a link named like the log had
+        // its target emptied, a FIFO blocked the start.
+        if (platform::UniqueFd fd = platform::OpenRegularFileEmptied(path)) {
+            file_ = ::fdopen(fd.get(), "wb");
+            if (file_) fd.release();
+        }
         on_ = file_ != nullptr;
     }
 

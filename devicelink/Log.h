@@ -5,7 +5,8 @@
 #pragma once
 
 // Switches the log on: opens (and empties) the log file at the UTF-8 form of logPath. Returns 0; when
-// the file cannot be opened the log stays off.
+// the file cannot be opened, or the path names a symbolic link or anything but a regular file, the log
+// stays off.
 int InitConsoleWindow(const wchar_t* logPath);
 
 // Formats and writes one line; wide arguments are passed with %ls. Returns the characters written, or

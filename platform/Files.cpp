@@ -58,6 +58,22 @@ UniqueFd CreateNewFile(const std::string& path) {
     return UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
 }
 
+UniqueFd OpenRegularFileEmptied(const std::string& path) {
+    // Not blocking while it is opened: a FIFO without a reader fails here instead of waiting.
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd) return fd;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return UniqueFd();
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return UniqueFd();
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (::ftruncate(fd.get(), 0) != 0 || flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return UniqueFd();
+    return fd;
+}
+
 bool ReplaceFile(const std::string& path, std::string_view contents) {
     static std::atomic<unsigned> counter{0};
     const std::string temp = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++);

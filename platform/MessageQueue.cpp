@@ -351,7 +351,9 @@ bool KillTimer(HWND hwnd, UINT_PTR id) {
     });
 }
 
-LoopResult RunMessageLoop(const std::function<bool()>& keepRunning) {
+namespace {
+
+LoopResult RunLoop(const std::function<bool()>& keepRunning, bool modal) {
     const std::shared_ptr<ThreadQueue> queue = CurrentQueue();
     EnterLoop(*queue);
     LoopResult result;
@@ -375,10 +377,16 @@ LoopResult RunMessageLoop(const std::function<bool()>& keepRunning) {
         std::lock_guard lock(queue->mutex);
         enclosed = queue->depth > 1;
     }
-    if (result.quit && enclosed) PostQuitMessage(result.exitCode);
+    if (result.quit && (enclosed || modal)) PostQuitMessage(result.exitCode);
     LeaveLoop(*queue);
     return result;
 }
+
+}  // namespace
+
+LoopResult RunMessageLoop(const std::function<bool()>& keepRunning) { return RunLoop(keepRunning, false); }
+
+LoopResult RunModalLoop(const std::function<bool()>& keepRunning) { return RunLoop(keepRunning, true); }
 
 void DispatchPendingMessages() {
     const std::shared_ptr<ThreadQueue> queue = CurrentQueue();

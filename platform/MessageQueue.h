@@ -91,8 +91,13 @@ struct LoopResult {
 };
 
 // Runs the calling thread's loop until a quit request, or until keepRunning returns false (checked
-// before each message). It blocks on the queue and the event source together, never polling.
+// before each message). It blocks on the queue and the event source together, never polling. A quit
+// that ends a loop running inside another is posted again for that one.
 LoopResult RunMessageLoop(const std::function<bool()>& keepRunning = {});
+// The same for a modal run, whose quit is always posted again: for the enclosing loop, or, when the
+// run came before any loop, for the next loop that starts (a quit inside a box shown before the
+// program's loop still ends that loop).
+LoopResult RunModalLoop(const std::function<bool()>& keepRunning);
 
 // Dispatches what is queued and due without blocking; stops at a quit request, leaving it queued.
 // Each timer due at the start of the pass fires once.

@@ -26,6 +26,8 @@ public:
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;
     }
+    // Gives up ownership (to a FILE* stream, say) and returns the descriptor.
+    int release() { return std::exchange(fd_, -1); }
     // Closes and reports whether the close succeeded (a write error can show up only here).
     bool close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
 

@@ -5,6 +5,7 @@
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/ComboDropWnd.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace toolkit {
 
@@ -34,7 +35,7 @@ bool CComboUI::SelectItem(int index, bool takeFocus) {
     const auto self = Observe();
     if (takeFocus) SetFocus();
     if (self.Alive() && m_pManager)
-        m_pManager->SendNotify(this, L"itemselect", static_cast<WPARAM>(m_iCurSel), static_cast<LPARAM>(old));
+        m_pManager->SendNotify(this, notify::kItemSelect, static_cast<WPARAM>(m_iCurSel), static_cast<LPARAM>(old));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/ImageDescription.h"
 #include "toolkit/LanguageTables.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/SkinResources.h"
 
 namespace toolkit {
@@ -21,6 +22,12 @@ void* CControlUI::GetInterface(std::wstring_view name) { return EqualsNoCase(nam
 
 UINT CControlUI::GetControlFlags() const { return 0; }
 
+void CControlUI::SetName(std::wstring_view name) {
+    if (m_sName == name) return;
+    m_sName = name;
+    if (m_pManager) m_pManager->ControlNamesChanged();
+}
+
 int CControlUI::GetUserDataIndex() const { return ParseInt(m_sUserData, 0); }
 
 std::wstring CControlUI::GetText() const { return m_sText; }
@@ -31,11 +38,17 @@ void CControlUI::SetText(std::wstring_view text) {
     Invalidate();
 }
 
-std::wstring CControlUI::GetDisplayText() const { return language::Resolve(GetText()); }
+std::wstring CControlUI::GetDisplayText() const { return ResolveText(GetText()); }
+
+std::wstring CControlUI::ResolveText(std::wstring_view text) const {
+    return m_pManager ? m_pManager->ResolveText(text) : language::Resolve(text);
+}
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+    if (m_pManager && m_pManager != manager) m_pManager->ControlNamesChanged();
     m_pManager = manager;
     m_pParent = parent;
+    if (manager) manager->ControlNamesChanged();
 }
 
 std::wstring CControlUI::GetVirtualWnd() const {
@@ -127,7 +140,7 @@ void CControlUI::SetBorderSize(int size) {
 
 bool CControlUI::Activate() {
     if (!IsVisible() || !IsEnabled()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, L"click");
+    if (m_pManager) m_pManager->SendNotify(this, notify::kClick);
     return true;
 }
 

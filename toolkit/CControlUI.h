@@ -33,7 +33,7 @@ public:
     virtual UINT GetControlFlags() const;
 
     const std::wstring& GetName() const { return m_sName; }
-    void SetName(std::wstring_view name) { m_sName = name; }
+    void SetName(std::wstring_view name);
 
     // "userdata": the layouts keep a decimal index there; GetUserDataIndex reads it (empty gives 0).
     const std::wstring& GetUserData() const { return m_sUserData; }
@@ -144,6 +144,8 @@ protected:
     // an image the skin lacks or cannot decode.
     bool DrawImage(Canvas& canvas, std::wstring_view description, std::uint8_t alpha = 255);
     bool DrawImageIn(Canvas& canvas, std::wstring_view description, const Rect& area, std::uint8_t alpha = 255);
+    // The text with its "${key}"s in the current language, as this control's window shows them.
+    std::wstring ResolveText(std::wstring_view text) const;
     // A layout colour through the window's colour adjustment.
     ARGB AdjustColor(ARGB colour) const;
     // Whether the layout gives the control a background colour or image or a border: controls that

@@ -12,6 +12,11 @@
 // Menu, MenuElement. Other tags go to the callback; an element nobody makes is left out with what it
 // holds. A control takes its tag's default attributes, then its own, after it has joined its
 // container.
+//
+// Attributes apply one by one in the order written, and "pos" sets more than the position: besides
+// the float corner (left, top) it sets the fixed width and height to right - left and bottom - top.
+// So pos="20,10,120,40" width="50" gives a width of 50, while width="50" pos="20,10,120,40" gives
+// 100. Write "pos" alone, or give "width" and "height" after it.
 #pragma once
 
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/WindowConstants.h"
 
 namespace toolkit {
@@ -114,28 +115,28 @@ void CEditUI::DoEvent(TEventUI& event) {
             if (!IsEnabled()) break;
             if (event.wParam == SB_LINEUP) {
                 platform::DebugTrace("SB_LINEUP\n");
-                Notify(L"valuechangedup");
+                Notify(notify::kValueChangedUp);
             } else {
                 platform::DebugTrace("SB_LINEDOWN\n");
-                Notify(L"valuechangeddown");
+                Notify(notify::kValueChangedDown);
             }
             return;
         case UIEVENT_KEYDOWN:
             switch (event.wParam) {
                 case VK_UP:
-                    Notify(L"valuechangedup");
+                    Notify(notify::kValueChangedUp);
                     return;
                 case VK_DOWN:
-                    Notify(L"valuechangeddown");
+                    Notify(notify::kValueChangedDown);
                     return;
                 case VK_LEFT:
-                    Notify(L"valuechangedleft");
+                    Notify(notify::kValueChangedLeft);
                     return;
                 case VK_RIGHT:
-                    Notify(L"valuechangedright");
+                    Notify(notify::kValueChangedRight);
                     return;
                 case VK_RETURN:
-                    Notify(L"return");
+                    Notify(notify::kReturn);
                     return;
                 case VK_BACK:
                 case VK_DELETE:

@@ -4,6 +4,7 @@
 #include "toolkit/CListUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace toolkit {
 
@@ -23,7 +24,7 @@ void CListContainerElementUI::SetSelectedState(bool selected) {
 
 bool CListContainerElementUI::Activate() {
     if (!IsVisible() || !IsEnabled()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, L"itemactivate");
+    if (m_pManager) m_pManager->SendNotify(this, notify::kItemActivate);
     return true;
 }
 
@@ -33,7 +34,7 @@ void CListContainerElementUI::DoEvent(TEventUI& event) {
             if (!IsEnabled()) return;
             const auto self = Observe();
             if (m_pOwner) m_pOwner->SelectItem(GetIndex());
-            if (self.Alive() && m_pManager) m_pManager->SendNotify(this, L"itemclick");
+            if (self.Alive() && m_pManager) m_pManager->SendNotify(this, notify::kItemClick);
             return;
         }
         case UIEVENT_DBLCLICK:

@@ -6,6 +6,7 @@
 #include "toolkit/CListContainerElementUI.h"
 #include "toolkit/CListHeaderUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace toolkit {
 namespace {
@@ -46,7 +47,7 @@ bool CListUI::SelectItem(int index, bool takeFocus) {
     const auto self = Observe();
     if (takeFocus) SetFocus();
     if (self.Alive() && m_pManager)
-        m_pManager->SendNotify(this, L"itemselect", static_cast<WPARAM>(m_iCurSel), static_cast<LPARAM>(old));
+        m_pManager->SendNotify(this, notify::kItemSelect, static_cast<WPARAM>(m_iCurSel), static_cast<LPARAM>(old));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/FlatLook.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace toolkit {
 
@@ -53,14 +54,14 @@ void COptionUI::Selected(bool selected, bool notify) {
             if (!self.Alive()) return;
         }
     }
-    if (notify) m_pManager->SendNotify(this, L"selectchanged");
+    if (notify) m_pManager->SendNotify(this, notify::kSelectChanged);
 }
 
 bool COptionUI::Activate() {
     if (!IsVisible() || !IsEnabled()) return false;
     if (!m_sGroupName.empty() && m_bSelected) return true;
     const auto self = Observe();
-    if (m_pManager) m_pManager->SendNotify(this, L"click");
+    if (m_pManager) m_pManager->SendNotify(this, notify::kClick);
     if (!self.Alive()) return true;
     Selected(m_sGroupName.empty() ? !m_bSelected : true);
     return true;

@@ -1,13 +1,20 @@
 #include "toolkit/CPaintManagerUI.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
+#include "platform/DebugTrace.h"
 #include "platform/MessageQueue.h"
+#include "platform/TextCodec.h"
 #include "platform/Time.h"
 #include "toolkit/AttributeParse.h"
 #include "toolkit/CWindowWnd.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/LanguageTables.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/SkinResources.h"
 #include "toolkit/TextFlags.h"
 #include "toolkit/WindowConstants.h"
@@ -22,6 +29,13 @@ bool IsInside(const CControlUI* ancestor, const CControlUI* control) {
     for (const CControlUI* c = control; c; c = c->GetParent())
         if (c == ancestor) return true;
     return false;
+}
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                           &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 std::wstring LowerTag(std::wstring_view tag) {
@@ -57,7 +71,29 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
 
 CControlUI* CPaintManagerUI::FindControl(std::wstring_view name) const {
     if (!m_pRoot || name.empty()) return nullptr;
-    return m_pRoot->FindControl([name](CControlUI* c) { return c->GetName() == name; });
+    if (m_nameIndexStale) {
+        m_nameIndex.clear();
+        m_pRoot->FindControl([this](CControlUI* c) {
+            if (!c->GetName().empty()) m_nameIndex.emplace(c->GetName(), c);
+            return false;
+        });
+        m_nameIndexStale = false;
+    }
+    const auto it = m_nameIndex.find(name);
+    return it == m_nameIndex.end() ? nullptr : it->second;
+}
+
+void CPaintManagerUI::NoteBindingProblem(std::wstring_view name, const CControlUI* found,
+                                         const std::type_info& wanted) {
+    BindingProblem problem{std::wstring(name), platform::Utf8ToWide(DemangledName(wanted)),
+                           found ? std::wstring(found->GetClass()) : std::wstring()};
+    if (std::find(m_bindingProblems.begin(), m_bindingProblems.end(), problem) != m_bindingProblems.end()) return;
+    if (found)
+        platform::DebugTraceW(L"binding: \"%ls\" is a %ls, not a %ls\n", problem.name.c_str(), problem.found.c_str(),
+                              problem.wanted.c_str());
+    else
+        platform::DebugTraceW(L"binding: no control \"%ls\" (a %ls)\n", problem.name.c_str(), problem.wanted.c_str());
+    m_bindingProblems.push_back(std::move(problem));
 }
 
 CControlUI* CPaintManagerUI::FindControl(Point point) const {
@@ -70,6 +106,7 @@ CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, std::wstri
 }
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
+    m_nameIndexStale = true;
     if (m_pFocus == control) m_pFocus = nullptr;
     if (m_pKillingFocus == control) m_pKillingFocus = nullptr;
     if (m_pCaptured == control) ReleaseCapture();
@@ -158,7 +195,7 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
         TEventUI event = MakeEvent(UIEVENT_KILLFOCUS, old, {});
         old->DoEvent(event);
         if (!self.Alive()) return;
-        if (oldAlive.Alive()) SendNotify(old, L"killfocus");
+        if (oldAlive.Alive()) SendNotify(old, notify::kKillFocus);
         if (!self.Alive()) return;
         m_pKillingFocus = nullptr;
         // The handler moved the focus itself, or the old holder went away: that stands.
@@ -169,7 +206,7 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
     if (!control) return;
     TEventUI event = MakeEvent(UIEVENT_SETFOCUS, control, {});
     if (!SendEvent(control, event)) return;
-    if (m_pFocus == control) SendNotify(control, L"setfocus");
+    if (m_pFocus == control) SendNotify(control, notify::kSetFocus);
 }
 
 bool CPaintManagerUI::SetNextTabControl(bool forward) {
@@ -299,6 +336,10 @@ FontList CPaintManagerUI::GetFontList() const {
         for (int i = 0; i <= last; ++i) list.fonts.push_back(GetFont(i));
     }
     return list;
+}
+
+std::wstring CPaintManagerUI::ResolveText(std::wstring_view text) const {
+    return language::Resolve(text, m_pTextQuery);
 }
 
 void CPaintManagerUI::TakeLookFrom(const CPaintManagerUI& other) {

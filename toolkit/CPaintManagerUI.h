@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -41,7 +43,31 @@ public:
     // Takes ownership of the root (an earlier root is deleted) and lays it out on the next update.
     bool AttachDialog(CControlUI* root);
     CControlUI* GetRoot() const { return m_pRoot.get(); }
+    // The first control of the tree with the name (tree order, hidden ones too), or nullptr. Names
+    // are looked up in an index made on first use and remade after the tree or a name changed.
     CControlUI* FindControl(std::wstring_view name) const;
+
+    // How windows bind their controls: the control named name when it is a T (or derives from
+    // one), else nullptr. A missing name or a control of another kind is traced once and kept in
+    // BindingProblems, so that a test can check that a layout binds cleanly.
+    template <class T>
+    T* FindControlAs(std::wstring_view name) {
+        static_assert(std::is_base_of_v<CControlUI, T>, "FindControlAs binds controls");
+        CControlUI* control = FindControl(name);
+        if (T* typed = dynamic_cast<T*>(control)) return typed;
+        NoteBindingProblem(name, control, typeid(T));
+        return nullptr;
+    }
+    struct BindingProblem {
+        std::wstring name;
+        std::wstring wanted;  // the class asked for, as C++ spells it ("toolkit::CSliderUI")
+        std::wstring found;   // the class of the control of that name ("ButtonUI"); empty: none has it
+        bool operator==(const BindingProblem&) const = default;
+    };
+    // Every lookup through FindControlAs that bound nothing, once each, in the order they came.
+    const std::vector<BindingProblem>& BindingProblems() const { return m_bindingProblems; }
+    // A control joined or left the tree, or was renamed: the name index is made again on next use.
+    void ControlNamesChanged() { m_nameIndexStale = true; }
     CControlUI* FindControl(Point point) const;
     CControlUI* FindSubControlByName(CControlUI* parent, std::wstring_view name) const;
     // A control is going away: forget it as focus, capture, hover, timer owner and group member.
@@ -137,6 +163,12 @@ public:
     std::wstring FindImageFile(std::wstring_view file) const;
     Size GetImageSize(std::wstring_view file) const;
 
+    // The window's own answer for language keys the current table lacks (its LookUpControlText),
+    // asked before the process-wide hook; nullptr for none. ResolveText resolves a text's "${key}"s
+    // as this window shows them.
+    void SetTextQuery(IQueryControlText* query) { m_pTextQuery = query; }
+    std::wstring ResolveText(std::wstring_view text) const;
+
     // How wide and high a text is in a font (one line, no prefix marks), measured as it is drawn.
     Size MeasureText(std::wstring_view text, int font) const;
 
@@ -157,6 +189,8 @@ private:
         UINT id;
         UINT_PTR windowTimer;
     };
+
+    void NoteBindingProblem(std::wstring_view name, const CControlUI* found, const std::type_info& wanted);
 
     // Sends an event to a control; false when the control or this manager did not survive it.
     bool SendEvent(CControlUI* control, TEventUI& event);
@@ -191,7 +225,12 @@ private:
     static constexpr ARGB kWindowBackground = 0xFFFFFFFF;
     std::map<std::wstring, std::wstring, std::less<>> m_defaultAttributes;  // by lower-case tag
     std::map<std::wstring, std::vector<CControlUI*>, std::less<>> m_optionGroups;
+    // Named controls, the first in tree order for each name.
+    mutable std::map<std::wstring, CControlUI*, std::less<>> m_nameIndex;
+    mutable bool m_nameIndexStale = true;
+    std::vector<BindingProblem> m_bindingProblems;
     mutable std::unique_ptr<TextRenderer> m_textRenderer;
+    IQueryControlText* m_pTextQuery = nullptr;
     LifeToken m_life;
 };
 

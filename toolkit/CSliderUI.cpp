@@ -5,6 +5,7 @@
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/FlatLook.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/WindowConstants.h"
 
 namespace toolkit {
@@ -74,7 +75,7 @@ bool CSliderUI::StoreAndNotify(int value) {
     Invalidate();
     if (!m_pManager) return true;
     const auto self = Observe();
-    m_pManager->SendNotify(this, L"valuechanged");
+    m_pManager->SendNotify(this, notify::kValueChanged);
     return self.Alive();
 }
 
@@ -127,7 +128,7 @@ void CSliderUI::DoEvent(TEventUI& event) {
                     m_nValue = value;
                     if (m_bSendMove) {
                         RefreshValueText();
-                        if (m_pManager) m_pManager->SendNotify(this, L"movevaluechanged");
+                        if (m_pManager) m_pManager->SendNotify(this, notify::kMoveValueChanged);
                         if (!self.Alive()) return;
                     }
                     Invalidate();
@@ -142,7 +143,7 @@ void CSliderUI::DoEvent(TEventUI& event) {
             if (!IsEnabled()) break;
             const int before = m_nValue;
             SetValue(event.wParam == SB_LINEUP ? m_nValue + m_nStep : m_nValue - m_nStep);
-            if (m_nValue != before && m_pManager) m_pManager->SendNotify(this, L"valuechanged");
+            if (m_nValue != before && m_pManager) m_pManager->SendNotify(this, notify::kValueChanged);
             return;
         }
         case UIEVENT_SETCURSOR:

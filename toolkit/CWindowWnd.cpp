@@ -198,7 +198,7 @@ UINT CWindowWnd::ShowModal() {
     m_pModal = &run;
     ShowWindow(true, true);
     window_list::HoldOwner(owner);
-    platform::RunMessageLoop([hwnd] { return platform::IsWindow(hwnd); });
+    platform::RunModalLoop([hwnd] { return platform::IsWindow(hwnd); });
     // The object may be gone now; only the handle is used from here on.
     if (CWindowWnd* window = FromHandle(hwnd)) {
         // A quit request ended the run: the dialog closes with 0 and the quit goes on outwards.

@@ -56,7 +56,8 @@ public:
 
     // Shows the window, disables its owner and dispatches everything until this window is gone;
     // then enables the owner again (when no other modal run still holds it) and gives it the focus.
-    // Returns the close code; 0 when a quit request ended the run (the window is closed then).
+    // Returns the close code; 0 when a quit request ended the run (the window is closed then, and the
+    // quit goes on to the enclosing loop, or to the next loop to start when there is none).
     UINT ShowModal();
     // The first close fixes the code; the window closes when the posted WM_CLOSE arrives.
     void Close(UINT code = 1);

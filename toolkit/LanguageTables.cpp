@@ -52,17 +52,18 @@ bool Select(std::wstring_view name) {
 
 const std::wstring& CurrentName() { return State().current; }
 
-std::wstring Text(std::wstring_view key) {
+std::wstring Text(std::wstring_view key, IQueryControlText* window) {
     Languages& languages = State();
     const std::wstring_view bare = BareKey(key);
     if (const auto table = languages.tables.find(languages.current); table != languages.tables.end())
         if (const auto it = table->second.find(bare); it != table->second.end()) return it->second;
-    if (languages.query)
-        if (std::optional<std::wstring> answer = languages.query->QueryControlText(bare)) return *answer;
+    for (IQueryControlText* query : {window, languages.query == window ? nullptr : languages.query})
+        if (query)
+            if (std::optional<std::wstring> answer = query->QueryControlText(bare)) return *answer;
     return std::wstring(key);
 }
 
-std::wstring Resolve(std::wstring_view text) {
+std::wstring Resolve(std::wstring_view text, IQueryControlText* window) {
     std::wstring out;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -71,7 +72,7 @@ std::wstring Resolve(std::wstring_view text) {
         const std::size_t end = text.find(L'}', start + 2);
         if (end == std::wstring_view::npos) break;
         out.append(text.substr(pos, start - pos));
-        out += Text(text.substr(start, end + 1 - start));
+        out += Text(text.substr(start, end + 1 - start), window);
         pos = end + 1;
     }
     out.append(text.substr(pos));

@@ -25,13 +25,15 @@ bool Select(std::wstring_view name);
 // The current table's name; empty before the first Select.
 const std::wstring& CurrentName();
 
-// The current text of a key (written with or without "${}"). A key the table lacks goes to the
-// query hook; without an answer the key is given back as written.
-std::wstring Text(std::wstring_view key);
+// The current text of a key (written with or without "${}"). A key the table lacks goes to window,
+// the query of the window the text is shown in, when there is one, then to the process-wide hook;
+// without an answer the key is given back as written.
+std::wstring Text(std::wstring_view key, IQueryControlText* window = nullptr);
 // The text with every "${key}" replaced by the key's current text.
-std::wstring Resolve(std::wstring_view text);
+std::wstring Resolve(std::wstring_view text, IQueryControlText* window = nullptr);
 
-// Asked for keys the current table lacks (the main window answers); nullptr for none.
+// Asked for keys the current table lacks after the window's own query (the main window answers);
+// nullptr for none.
 void SetTextQuery(IQueryControlText* query);
 // Clears the hook when it is query (an object that goes away).
 void ForgetTextQuery(IQueryControlText* query);

@@ -55,6 +55,7 @@ std::optional<SkinArchive::Entry> SkinArchive::Find(std::wstring_view name) cons
 }
 
 std::optional<std::string> SkinArchive::Unpack(const Entry& entry) const {
+    if (entry.size > kMaxEntrySize) return std::nullopt;
     std::lock_guard lock(m_zipMutex);
     zip_file_t* file = zip_fopen_index_encrypted(m_zip, entry.index, 0, m_password.c_str());
     if (!file) return std::nullopt;

@@ -20,8 +20,12 @@ class SkinArchive {
 public:
     struct Entry {
         std::uint64_t index = 0;
-        std::uint64_t size = 0;  // uncompressed
+        std::uint64_t size = 0;  // uncompressed, as the archive declares it
     };
+    // The largest entry that is unpacked. The skin's largest entries are a firmware image of about a
+    // megabyte and pictures; a larger declared size is a damaged or hostile archive, refused before
+    // any memory is taken for it.
+    static constexpr std::uint64_t kMaxEntrySize = 64u << 20;
 
     // Copies the bytes; nullptr when they are not a ZIP archive.
     static std::unique_ptr<SkinArchive> Open(std::span<const std::uint8_t> bytes, std::string password);
@@ -31,7 +35,8 @@ public:
 
     std::optional<Entry> Find(std::string_view name) const;
     std::optional<Entry> Find(std::wstring_view name) const;
-    // The whole entry; empty when it cannot be read (wrong password, damaged data).
+    // The whole entry; empty when it cannot be read (wrong password, damaged data, or a declared size
+    // beyond kMaxEntrySize).
     std::optional<std::string> Unpack(const Entry& entry) const;
     std::optional<std::string> Read(std::wstring_view name) const;
     std::vector<std::string> Names() const;

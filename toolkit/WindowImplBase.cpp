@@ -1,11 +1,13 @@
 #include "toolkit/WindowImplBase.h"
 
+#include "toolkit/AttributeParse.h"
 #include "toolkit/CDialogBuilder.h"
 #include "toolkit/LanguageTables.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace toolkit {
 
-WindowImplBase::WindowImplBase() = default;
+WindowImplBase::WindowImplBase() { m_pm.SetTextQuery(this); }
 
 // The native window goes before the paint manager and the controls it holds.
 WindowImplBase::~WindowImplBase() {
@@ -20,20 +22,20 @@ void WindowImplBase::Notify(TNotifyUI& msg) { NotifyPump(msg); }
 void WindowImplBase::OnClick(TNotifyUI& msg) {
     if (!msg.pSender) return;
     const std::wstring& name = msg.pSender->GetName();
-    if (name == L"closebtn")
+    if (EqualsNoCase(name, L"closebtn"))
         Close(1);
-    else if (name == L"minbtn")
+    else if (EqualsNoCase(name, L"minbtn"))
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
-    else if (name == L"maxbtn")
+    else if (EqualsNoCase(name, L"maxbtn"))
         SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
-    else if (name == L"restorebtn")
+    else if (EqualsNoCase(name, L"restorebtn"))
         SendMessage(WM_SYSCOMMAND, SC_RESTORE);
 }
 
 namespace {
 
 constexpr NotifyMapEntry kBaseEntries[] = {
-    {L"click", L"", &NotifyThunk<WindowImplBase, &WindowImplBase::OnClick>},
+    {notify::kClick, L"", &NotifyThunk<WindowImplBase, &WindowImplBase::OnClick>},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 //
 // Notifications: the paint manager calls Notify, which hands the notification to NotifyPump (the
 // maps). The base map is {"click", any control, OnClick}: "closebtn" closes with 1, "minbtn"
-// minimises, "maxbtn" maximises, "restorebtn" restores.
+// minimises, "maxbtn" maximises, "restorebtn" restores; the names are compared without case.
 #pragma once
 
 #include <optional>
@@ -44,7 +44,9 @@ public:
     static const NotifyMap kBaseNotifyMap;
 
     CControlUI* CreateControl(std::wstring_view className) override;
-    // A language key the current table lacks; no value shows the text as written.
+    // A language key the current table lacks, in a text of this window's controls: asked before the
+    // process-wide hook (language::SetTextQuery); no value leaves the key to the hook, and without
+    // its answer the text shows as written.
     virtual std::optional<std::wstring> LookUpControlText(std::wstring_view key);
     std::optional<std::wstring> QueryControlText(std::wstring_view key) override { return LookUpControlText(key); }
 

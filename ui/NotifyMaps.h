@@ -4,13 +4,14 @@
 #pragma once
 
 #include "toolkit/CNotifyPump.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/WindowImplBase.h"
 
 // {"click", any control, Wnd::OnClick}: every dialog, prompt and busy window.
 template <class Wnd>
 struct ClickNotifyMap {
     static constexpr toolkit::NotifyMapEntry entries[] = {
-        {L"click", L"", &toolkit::NotifyThunk<Wnd, &Wnd::OnClick>},
+        {toolkit::notify::kClick, L"", &toolkit::NotifyThunk<Wnd, &Wnd::OnClick>},
     };
     static constexpr toolkit::NotifyMap map{&toolkit::WindowImplBase::kBaseNotifyMap, entries};
 };
@@ -19,8 +20,8 @@ struct ClickNotifyMap {
 template <class Wnd>
 struct ClickAndSelectNotifyMap {
     static constexpr toolkit::NotifyMapEntry entries[] = {
-        {L"click", L"", &toolkit::NotifyThunk<Wnd, &Wnd::OnClick>},
-        {L"selectchanged", L"", &toolkit::NotifyThunk<Wnd, &Wnd::OnSelectChanged>},
+        {toolkit::notify::kClick, L"", &toolkit::NotifyThunk<Wnd, &Wnd::OnClick>},
+        {toolkit::notify::kSelectChanged, L"", &toolkit::NotifyThunk<Wnd, &Wnd::OnSelectChanged>},
     };
     static constexpr toolkit::NotifyMap map{&toolkit::WindowImplBase::kBaseNotifyMap, entries};
 };
@@ -29,9 +30,9 @@ struct ClickAndSelectNotifyMap {
 template <class Page>
 struct MainPageNotifyMap {
     static constexpr toolkit::NotifyMapEntry entries[] = {
-        {L"click", L"", &toolkit::NotifyThunk<Page, &Page::OnClick>},
-        {L"selectchanged", L"", &toolkit::NotifyThunk<Page, &Page::OnSelectChanged>},
-        {L"itemclick", L"", &toolkit::NotifyThunk<Page, &Page::OnItemClick>},
+        {toolkit::notify::kClick, L"", &toolkit::NotifyThunk<Page, &Page::OnClick>},
+        {toolkit::notify::kSelectChanged, L"", &toolkit::NotifyThunk<Page, &Page::OnSelectChanged>},
+        {toolkit::notify::kItemClick, L"", &toolkit::NotifyThunk<Page, &Page::OnItemClick>},
     };
     static constexpr toolkit::NotifyMap map{nullptr, entries};
 };

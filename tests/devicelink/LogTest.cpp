@@ -1,7 +1,9 @@
 #include "devicelink/Log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -153,6 +155,72 @@ TEST(LogOff, AnUnwritableLogFileLeavesTheLogOff) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(LogPrintW(L"nothing\n"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// Whatever already stands at the log's path: a regular file is emptied and written; a link is not
+// followed (its target keeps its bytes) and a FIFO neither blocks the start nor takes the log.
+TEST(LogFile, OnlyARegularFileOfThatNameIsOpened) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&, const std::string& path)> plant;
+        bool on;
+    };
+    const Case cases[] = {
+        {"nothing yet", [](const TempDir&, const std::string&) {}, true},
+        {"an earlier log", [](const TempDir&, const std::string& path) { testing_support::WriteBytes(path, "old"); },
+         true},
+        {"a link to another file",
+         [](const TempDir& dir, const std::string& path) {
+             testing_support::WriteBytes(dir.file("precious"), "keep me");
+             ASSERT_EQ(symlink(dir.file("precious").c_str(), path.c_str()), 0);
+         },
+         false},
+        {"a dangling link",
+         [](const TempDir& dir, const std::string& path) {
+             ASSERT_EQ(symlink(dir.file("created_through_link").c_str(), path.c_str()), 0);
+         },
+         false},
+        {"a FIFO without a reader",
+         [](const TempDir&, const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, false},
+        {"a directory",
+         [](const TempDir&, const std::string& path) { ASSERT_TRUE(std::filesystem::create_directory(path)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("save.log");
+        c.plant(dir, path);
+        InitConsoleWindow(platform::Utf8ToWide(path).c_str());
+        testing::internal::CaptureStdout();
+        const int written = LogPrintW(L"line\n");
+        testing::internal::GetCapturedStdout();
+        CloseLogFile();
+        EXPECT_EQ(written, c.on ? 5 : 0);
+        if (c.on) {
+            EXPECT_EQ(ReadBytes(path), Utf16Le(L"line\n"));
+        }
+        if (std::filesystem::exists(dir.file("precious"))) {
+            EXPECT_EQ(ReadBytes(dir.file("precious")), "keep me");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.file("created_through_link")));
+    }
+}
+
+// A FIFO that has a reader opens at once, and is refused all the same: the log is a file.
+TEST(LogFile, AFifoWithAReaderIsRefused) {
+    TempDir dir;
+    const std::string path = dir.file("save.log");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    InitConsoleWindow(platform::Utf8ToWide(path).c_str());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LogPrintW(L"line\n"), 0);
+    testing::internal::GetCapturedStdout();
+    CloseLogFile();
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
 }
 
 TEST(AnsiConversions, CutIntoTheCallersBuffer) {

@@ -1,40 +1,16 @@
 #include "platform/DebugTrace.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/TraceCapture.h"
+
 namespace {
 
-// Runs the trace calls in a child with KORVANE_TRACE set or unset (the setting is read once per
-// process) and returns what the child wrote to stderr.
-std::string TraceOutput(bool traceOn, const std::function<void()>& calls) {
-    int err[2];
-    if (pipe(err) != 0) return "pipe failed";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(err[1], STDERR_FILENO);
-        close(err[0]);
-        traceOn ? setenv("KORVANE_TRACE", "1", 1) : unsetenv("KORVANE_TRACE");
-        calls();
-        std::fflush(stderr);
-        _exit(0);
-    }
-    close(err[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-    close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return out;
-}
+using testing_support::TraceOutput;
 
 struct TraceCase {
     const char* name;

@@ -81,11 +81,11 @@ TEST_F(ChoiceTest, SelectingWithoutNotifySendsNothingForAnyMember) {
 TEST_F(ChoiceTest, HandlerMayRemoveTheNewlySelectedOptionWhileOthersAreDeselected) {
     TestWindow window(kOptions);
     Open(window);
-    window.handlers[L"selectchanged"] = [&](toolkit::TNotifyUI& msg) {
+    window.On(toolkit::notify::kSelectChanged, [&](toolkit::TNotifyUI& msg) {
         if (msg.pSender->GetName() != L"b") return;
         auto* root = static_cast<toolkit::CContainerUI*>(window.GetPaintManager().GetRoot());
         root->Remove(window.Find(L"a"));
-    };
+    });
     window.Find<COptionUI>(L"a")->Selected(true);
     EXPECT_EQ(window.Find(L"a"), nullptr);
     EXPECT_EQ(window.GetPaintManager().GetOptionGroup(L"g").size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(ChoiceTest, ComboSendsItemSelectOnlyWhenTheSelectionChanges) {
     EXPECT_EQ(combo->GetCurSel(), -1);
     EXPECT_EQ(combo->GetCount(), 5);
     int selectedDuringNotify = -2;
-    window.handlers[L"itemselect"] = [&](toolkit::TNotifyUI&) { selectedDuringNotify = combo->GetCurSel(); };
+    window.On(toolkit::notify::kItemSelect, [&](toolkit::TNotifyUI&) { selectedDuringNotify = combo->GetCurSel(); });
     EXPECT_TRUE(combo->SelectItem(1));
     EXPECT_FALSE(combo->SelectItem(1));
     EXPECT_FALSE(combo->SelectItem(9));

@@ -121,7 +121,7 @@ TEST_F(EditTest, EscapeIsSwallowedBeforeTheEditSeesIt) {
 
 TEST_F(EditTest, TypedTextIsInTheControlWhenItsKillFocusRuns) {
     std::wstring seen;
-    window.handlers[L"killfocus"] = [&](toolkit::TNotifyUI& msg) { seen = msg.pSender->GetText(); };
+    window.On(toolkit::notify::kKillFocus, [&](toolkit::TNotifyUI& msg) { seen = msg.pSender->GetText(); });
     edit->SetSelAll();
     HeadlessBackend::TypeText(window.GetHWND(), L"7");
     HeadlessBackend::Click(window.GetHWND(), window.CentreOf(L"next"));

@@ -38,7 +38,7 @@ TEST_F(FocusTest, OldHolderGetsKillFocusWhileStillHoldingItThenTheNewOneSetFocus
     pm->SetFocus(window.Find(L"a"));
     window.TakeLog();
     toolkit::CControlUI* holderDuringKill = nullptr;
-    window.handlers[L"killfocus"] = [&](toolkit::TNotifyUI&) { holderDuringKill = pm->GetFocus(); };
+    window.On(toolkit::notify::kKillFocus, [&](toolkit::TNotifyUI&) { holderDuringKill = pm->GetFocus(); });
     pm->SetFocus(window.Find(L"b"));
     EXPECT_EQ(FocusLog(), (std::vector<std::wstring>{L"killfocus a", L"setfocus b"}));
     EXPECT_EQ(holderDuringKill, window.Find(L"a"));
@@ -59,10 +59,10 @@ TEST_F(FocusTest, KillFocusHandlerThatRefocusesItselfTerminates) {
     pm->SetFocus(window.Find(L"a"));
     window.TakeLog();
     int kills = 0;
-    window.handlers[L"killfocus"] = [&](toolkit::TNotifyUI& msg) {
+    window.On(toolkit::notify::kKillFocus, [&](toolkit::TNotifyUI& msg) {
         ++kills;
         pm->SetFocus(msg.pSender);
-    };
+    });
     pm->SetFocus(window.Find(L"b"));
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(FocusLog(), (std::vector<std::wstring>{L"killfocus a", L"setfocus b"}));
@@ -71,9 +71,9 @@ TEST_F(FocusTest, KillFocusHandlerThatRefocusesItselfTerminates) {
 TEST_F(FocusTest, KillFocusHandlerThatMovesTheFocusElsewhereWins) {
     pm->SetFocus(window.Find(L"a"));
     window.TakeLog();
-    window.handlers[L"killfocus"] = [&](toolkit::TNotifyUI& msg) {
+    window.On(toolkit::notify::kKillFocus, [&](toolkit::TNotifyUI& msg) {
         if (msg.pSender->GetName() == L"a") pm->SetFocus(window.Find(L"c"));
-    };
+    });
     pm->SetFocus(window.Find(L"b"));
     EXPECT_EQ(FocusLog(), (std::vector<std::wstring>{L"killfocus a", L"setfocus c"}));
     EXPECT_EQ(pm->GetFocus(), window.Find(L"c"));
@@ -85,7 +85,7 @@ TEST_F(FocusTest, PressOnAButtonCommitsTheEditBeforeTheClick) {
     HeadlessBackend::TypeText(window.GetHWND(), L"42");
     window.TakeLog();
     std::wstring committed;
-    window.handlers[L"killfocus"] = [&](toolkit::TNotifyUI& msg) { committed = msg.pSender->GetText(); };
+    window.On(toolkit::notify::kKillFocus, [&](toolkit::TNotifyUI& msg) { committed = msg.pSender->GetText(); });
     HeadlessBackend::Click(window.GetHWND(), window.CentreOf(L"apply"));
     EXPECT_EQ(window.TakeLog(), (std::vector<std::wstring>{L"killfocus a", L"setfocus apply", L"click apply"}));
     EXPECT_EQ(committed, L"42");

@@ -75,6 +75,49 @@ TEST_F(LanguageTest, MissingKeysAskTheHookAndOtherwiseStayAsWritten) {
     EXPECT_EQ(language::Text(L"${known_only_here}"), L"${known_only_here}");
 }
 
+// A window with answers of its own for keys the tables lack.
+class AnsweringWindow : public TestWindow {
+public:
+    using TestWindow::TestWindow;
+    std::optional<std::wstring> LookUpControlText(std::wstring_view key) override {
+        asked.emplace_back(key);
+        if (key == L"window_key") return L"from the window";
+        return std::nullopt;
+    }
+    std::vector<std::wstring> asked;
+};
+
+TEST_F(LanguageTest, AWindowIsAskedForMissingKeysOfItsOwnTextsBeforeTheHook) {
+    language::Select(L"en");
+    Query hook;
+    language::SetTextQuery(&hook);
+    const std::wstring layout = Layout(
+        L"<Label name=\"own\" text=\"${window_key}\"/><Label name=\"shared\" text=\"${known_only_here}\"/>"
+        L"<Label name=\"none\" text=\"[${nowhere}]\"/><Label name=\"table\" text=\"${tips}\"/>");
+    AnsweringWindow answering(layout);
+    TestWindow plain(layout);
+    ASSERT_TRUE(answering.Create(HWND(), L"answering", toolkit::WS_POPUP, 0));
+    ASSERT_TRUE(plain.Create(HWND(), L"plain", toolkit::WS_POPUP, 0));
+    const auto texts = [](TestWindow& window) {
+        std::vector<std::wstring> shown;
+        for (const wchar_t* name : {L"own", L"shared", L"none", L"table"})
+            shown.push_back(window.Find(name)->GetDisplayText());
+        return shown;
+    };
+
+    EXPECT_EQ(texts(answering),
+              (std::vector<std::wstring>{L"from the window", L"from the hook", L"[${nowhere}]", L"Tips"}));
+    EXPECT_EQ(answering.asked, (std::vector<std::wstring>{L"window_key", L"known_only_here", L"nowhere"}));
+    EXPECT_EQ(hook.asked, (std::vector<std::wstring>{L"known_only_here", L"nowhere"}));
+    // Another window's texts never reach this window's answers.
+    EXPECT_EQ(texts(plain), (std::vector<std::wstring>{L"${window_key}", L"from the hook", L"[${nowhere}]", L"Tips"}));
+    // A window that is also the hook is asked once.
+    language::SetTextQuery(&answering);
+    answering.asked.clear();
+    EXPECT_EQ(answering.Find(L"none")->GetDisplayText(), L"[${nowhere}]");
+    EXPECT_EQ(answering.asked, std::vector<std::wstring>{L"nowhere"});
+}
+
 TEST_F(LanguageTest, ResolveReplacesEveryKeyInAText) {
     language::Select(L"en");
     struct Case {

@@ -133,6 +133,38 @@ TEST_F(LayoutBuilderTest, BuilderAddsALayoutToAnExistingContainer) {
     EXPECT_EQ(added->GetParent(), stack);
 }
 
+// "pos" sets the fixed size as well as the float corner, so what a control ends with depends on the
+// order of its attributes: whichever of "pos" and "width" or "height" comes last wins.
+TEST_F(LayoutBuilderTest, PosAlsoSetsTheFixedSizeAndTheLaterAttributeWins) {
+    struct Case {
+        const wchar_t* control;
+        toolkit::Size fixed;
+    };
+    const Case cases[] = {
+        {L"<Control float=\"true\" pos=\"20,10,120,40\"/>", {100, 30}},
+        {L"<Control float=\"true\" pos=\"20,10,120,40\" width=\"50\"/>", {50, 30}},
+        {L"<Control float=\"true\" width=\"50\" pos=\"20,10,120,40\"/>", {100, 30}},
+        {L"<Control float=\"true\" pos=\"20,10,120,40\" height=\"5\"/>", {100, 5}},
+        {L"<Control float=\"true\" height=\"5\" pos=\"20,10,120,40\"/>", {100, 30}},
+        // The tag's defaults (height 40) come before the control's own "pos".
+        {L"<Button float=\"true\" pos=\"20,10,120,40\"/>", {100, 30}},
+    };
+    auto* stack = window.Find<toolkit::CContainerUI>(L"stack");
+    for (const Case& c : cases) {
+        toolkit::CDialogBuilder builder;
+        toolkit::CControlUI* control = builder.Create(c.control, nullptr, &window.GetPaintManager(), stack);
+        ASSERT_TRUE(control) << platform::WideToUtf8(c.control);
+        window.GetPaintManager().UpdateLayout();
+        EXPECT_EQ((toolkit::Size{control->GetFixedWidth(), control->GetFixedHeight()}), c.fixed)
+            << platform::WideToUtf8(c.control);
+        const Rect stackPos = stack->GetPos();
+        EXPECT_EQ(control->GetPos(), (Rect{stackPos.left + 20, stackPos.top + 10, stackPos.left + 20 + c.fixed.cx,
+                                           stackPos.top + 10 + c.fixed.cy}))
+            << platform::WideToUtf8(c.control);
+        stack->Remove(control);
+    }
+}
+
 class DpiTest : public LayoutBuilderTest {};
 
 TEST_F(DpiTest, ScaleFollowsTheDpiRoundedToWholePercent) {

@@ -78,7 +78,7 @@ TEST_F(ModalTest, FirstCloseFixesTheCodeAndASystemCloseGivesZero) {
 TEST_F(ModalTest, SelfDeletingDialogIsGoneWhenTheRunReturns) {
     bool destroyed = false;
     TestWindow* dialog = Dialog(owner, [](TestWindow& d) { HeadlessBackend::Click(d.GetHWND(), d.CentreOf(L"ok")); });
-    dialog->handlers[L"click"] = [dialog](toolkit::TNotifyUI&) { dialog->Close(4); };
+    dialog->On(toolkit::notify::kClick, [dialog](toolkit::TNotifyUI&) { dialog->Close(4); });
     dialog->onDestroyed = [&](HWND) { destroyed = true; };
     const HWND hwnd = dialog->GetHWND();
     EXPECT_EQ(dialog->ShowModal(), 4u);
@@ -118,6 +118,17 @@ TEST_F(ModalTest, OwnerStaysDisabledUntilTheLastRunOnItEnds) {
     busy->ShowModal();
     ownerEnabled.push_back(owner.IsWindowEnabled());
     EXPECT_EQ(ownerEnabled, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ModalTest, QuitInsideARunBeforeAnyLoopEndsTheLoopThatStartsAfterwards) {
+    TestWindow* dialog = Dialog(owner, [](TestWindow&) { platform::PostQuitMessage(5); });
+    EXPECT_EQ(dialog->ShowModal(), 0u);
+    // Were the quit lost, this later one would end the loop instead of leaving it running.
+    owner.messageHandlers[WM_RUN] = [](WPARAM, LPARAM) { platform::PostQuitMessage(9); };
+    owner.PostMessage(WM_RUN);
+    const platform::LoopResult result = platform::RunMessageLoop();
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(result.exitCode, 5);
 }
 
 TEST_F(ModalTest, QuitInsideTwoNestedRunsUnwindsBothAndReachesTheOuterLoop) {

@@ -28,10 +28,10 @@ public:
 
     const NotifyMap* GetNotifyMap() const override {
         static constexpr NotifyMapEntry entries[] = {
-            {L"click", L"special", &NotifyThunk<MappedWindow, &MappedWindow::OnSpecial>},
-            {L"click", L"", &NotifyThunk<MappedWindow, &MappedWindow::OnAnyClick>},
-            {L"click", L"special", &NotifyThunk<MappedWindow, &MappedWindow::OnNeverReached>},
-            {L"selectchanged", L"", &NotifyThunk<MappedWindow, &MappedWindow::OnSelect>},
+            {toolkit::notify::kClick, L"special", &NotifyThunk<MappedWindow, &MappedWindow::OnSpecial>},
+            {toolkit::notify::kClick, L"", &NotifyThunk<MappedWindow, &MappedWindow::OnAnyClick>},
+            {toolkit::notify::kClick, L"special", &NotifyThunk<MappedWindow, &MappedWindow::OnNeverReached>},
+            {toolkit::notify::kSelectChanged, L"", &NotifyThunk<MappedWindow, &MappedWindow::OnSelect>},
         };
         static constexpr NotifyMap map{&toolkit::WindowImplBase::kBaseNotifyMap, entries};
         return &map;
@@ -49,7 +49,8 @@ public:
 class Page : public toolkit::CNotifyPump {
 public:
     const NotifyMap* GetNotifyMap() const override {
-        static constexpr NotifyMapEntry entries[] = {{L"click", L"", &NotifyThunk<Page, &Page::OnClick>}};
+        static constexpr NotifyMapEntry entries[] = {
+            {toolkit::notify::kClick, L"", &NotifyThunk<Page, &Page::OnClick>}};
         static constexpr NotifyMap map{nullptr, entries};
         return &map;
     }
@@ -89,7 +90,7 @@ TEST_F(NotifyDispatchTest, ControlsInsideAVirtualWindowGoToItsMap) {
 
 TEST_F(NotifyDispatchTest, NotificationMatchingNothingHasNoEffect) {
     window.GetPaintManager().SendNotify(window.Find(L"other"), L"nosuchtype");
-    window.GetPaintManager().SendNotify(window.Find(L"inner"), L"selectchanged");
+    window.GetPaintManager().SendNotify(window.Find(L"inner"), toolkit::notify::kSelectChanged);
     EXPECT_TRUE(window.handled.empty());
     EXPECT_TRUE(page.clicks.empty());
     EXPECT_TRUE(platform::IsWindow(window.GetHWND()));
@@ -97,7 +98,7 @@ TEST_F(NotifyDispatchTest, NotificationMatchingNothingHasNoEffect) {
 
 TEST_F(NotifyDispatchTest, NotificationCarriesItsSenderPointVirtualWindowAndParameters) {
     std::vector<TNotifyUI> seen;
-    window.handlers[L"click"] = [&](TNotifyUI& msg) { seen.push_back(msg); };
+    window.On(toolkit::notify::kClick, [&](TNotifyUI& msg) { seen.push_back(msg); });
     window.handlers[L"custom"] = [&](TNotifyUI& msg) { seen.push_back(msg); };
     const toolkit::Point inner = window.CentreOf(L"inner");
     HeadlessBackend::Click(window.GetHWND(), inner);
@@ -116,7 +117,7 @@ TEST_F(NotifyDispatchTest, NotificationCarriesItsSenderPointVirtualWindowAndPara
 // Another notifier on the same window: it sees the clicks that the window has not stopped.
 struct Recorder : toolkit::INotifyUI {
     void Notify(TNotifyUI& msg) override {
-        if (msg.sType == L"click") seen.push_back(msg.sType + L" " + msg.pSender->GetName());
+        if (msg.sType == toolkit::notify::kClick) seen.push_back(msg.sType + L" " + msg.pSender->GetName());
     }
     std::vector<std::wstring> seen;
 };
@@ -124,11 +125,11 @@ struct Recorder : toolkit::INotifyUI {
 TEST_F(NotifyDispatchTest, HandlerThatDeletesTheSenderEndsTheDispatch) {
     Recorder later;
     window.GetPaintManager().AddNotifier(&later);
-    window.handlers[L"click"] = [](TNotifyUI& msg) {
+    window.On(toolkit::notify::kClick, [](TNotifyUI& msg) {
         toolkit::CControlUI* sender = msg.pSender;
         if (sender->GetName() != L"other") return;
         static_cast<toolkit::CContainerUI*>(sender->GetParent()->GetInterface(L"Container"))->Remove(sender);
-    };
+    });
     Click(L"other");
     EXPECT_EQ(window.Find(L"other"), nullptr);
     // Neither the window's maps nor the next notifier get a sender that is gone.
@@ -145,7 +146,7 @@ public:
     SelfEndingWindow() : TestWindow(kLayout, true) {}
     const NotifyMap* GetNotifyMap() const override {
         static constexpr NotifyMapEntry entries[] = {
-            {L"click", L"other", &NotifyThunk<SelfEndingWindow, &SelfEndingWindow::OnOther>}};
+            {toolkit::notify::kClick, L"other", &NotifyThunk<SelfEndingWindow, &SelfEndingWindow::OnOther>}};
         static constexpr NotifyMap map{&toolkit::WindowImplBase::kBaseNotifyMap, entries};
         return &map;
     }
@@ -187,6 +188,26 @@ TEST_F(DefaultClickTest, BaseMapHandlesTheFrameButtons) {
     EXPECT_TRUE(platform::IsWindow(hwnd));  // the close is posted; a modal run sees its code
     EXPECT_EQ(window.ShowModal(), 1u);
     EXPECT_FALSE(platform::IsWindow(hwnd));
+}
+
+// The frame buttons' names are compared without case, as the prompts compare theirs.
+TEST_F(DefaultClickTest, FrameButtonNamesIgnoreCase) {
+    TestWindow window(
+        Layout(L"<Button name=\"MaxBtn\" height=\"30\"/><Button name=\"RESTOREBTN\" height=\"30\"/>"
+               L"<Button name=\"MinBtn\" height=\"30\"/><Button name=\"CloseBtn\" height=\"30\"/>"));
+    ASSERT_TRUE(window.Create(HWND(), L"frame", toolkit::WS_POPUP, 0, 100, 100, 400, 300));
+    window.ShowWindow();
+    const HWND hwnd = window.GetHWND();
+
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"MaxBtn"));
+    EXPECT_TRUE(window.IsZoomed());
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"RESTOREBTN"));
+    EXPECT_FALSE(window.IsZoomed());
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"MinBtn"));
+    EXPECT_TRUE(window.IsIconic());
+    window.ShowWindow(toolkit::SW_SHOWNORMAL);
+    HeadlessBackend::Click(hwnd, window.CentreOf(L"CloseBtn"));
+    EXPECT_EQ(window.ShowModal(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "embedded/test_skin.h"
 #include "platform/TextCodec.h"
@@ -32,6 +33,66 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// An archive of one stored (not compressed, not enciphered) entry whose headers declare
+// declaredSize; sizes that do not fit 32 bits go into a ZIP64 field.
+std::string StoredZip(const std::string& name, const std::string& data, std::uint64_t declaredSize) {
+    const bool zip64 = declaredSize >= 0xFFFFFFFFu;
+    std::string out;
+    const auto le = [&out](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const std::uint32_t crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    const std::uint64_t size32 = zip64 ? 0xFFFFFFFFu : declaredSize;
+    const auto zip64Extra = [&] {
+        le(0x0001, 2);
+        le(16, 2);
+        le(declaredSize, 8);  // uncompressed
+        le(declaredSize, 8);  // compressed
+    };
+    le(0x04034b50, 4);  // local header
+    le(zip64 ? 45 : 20, 2);
+    le(0, 2);  // flags
+    le(0, 2);  // stored
+    le(0, 4);  // time and date
+    le(crc, 4);
+    le(size32, 4);
+    le(size32, 4);
+    le(name.size(), 2);
+    le(zip64 ? 20 : 0, 2);
+    out += name;
+    if (zip64) zip64Extra();
+    out += data;
+    const std::size_t directory = out.size();
+    le(0x02014b50, 4);  // central directory header
+    le(45, 2);
+    le(zip64 ? 45 : 20, 2);
+    le(0, 2);
+    le(0, 2);
+    le(0, 4);
+    le(crc, 4);
+    le(size32, 4);
+    le(size32, 4);
+    le(name.size(), 2);
+    le(zip64 ? 20 : 0, 2);
+    le(0, 2);  // comment
+    le(0, 2);  // disk
+    le(0, 2);  // internal attributes
+    le(0, 4);  // external attributes
+    le(0, 4);  // local header offset
+    out += name;
+    if (zip64) zip64Extra();
+    const std::size_t directorySize = out.size() - directory;
+    le(0x06054b50, 4);  // end of central directory
+    le(0, 4);
+    le(1, 2);
+    le(1, 2);
+    le(directorySize, 4);
+    le(directory, 4);
+    le(0, 2);
+    return out;
+}
+
 class SkinArchiveTest : public toolkit_test::ToolkitTest {
 protected:
     void SetUp() override {
@@ -57,6 +118,35 @@ TEST_F(SkinArchiveTest, EntriesAreFoundIgnoringCaseWithEitherSlash) {
     }
     EXPECT_FALSE(archive->Find("fw/KORVANE_DSP_K7_MCU_UPG.bin"));
     EXPECT_FALSE(archive->Find(L""));
+}
+
+// A declared size is believed only up to the bound: an entry claiming 2^63 bytes or 4 GiB is
+// refused before memory is taken for it.
+TEST_F(SkinArchiveTest, EntriesDeclaringSizesBeyondTheBoundAreRefused) {
+    struct Case {
+        const char* name;
+        std::uint64_t declared;
+    };
+    const Case cases[] = {
+        {"2^63 bytes", std::uint64_t{1} << 63},
+        {"4 GiB", std::uint64_t{4} << 30},
+        {"just under 4 GiB", 0xFFFFFFFEu},
+        {"one past the bound", SkinArchive::kMaxEntrySize + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto archive = SkinArchive::Open(Bytes(StoredZip("big.bin", "small", c.declared)), "");
+        ASSERT_TRUE(archive);
+        const std::optional<SkinArchive::Entry> entry = archive->Find("big.bin");
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->size, c.declared);
+        EXPECT_FALSE(archive->Unpack(*entry));
+        EXPECT_FALSE(archive->Read(L"big.bin"));
+    }
+    // The same archive declaring its true size reads.
+    const auto honest = SkinArchive::Open(Bytes(StoredZip("big.bin", "small", 5)), "");
+    ASSERT_TRUE(honest);
+    EXPECT_EQ(honest->Read(L"big.bin"), std::string("small"));
 }
 
 TEST_F(SkinArchiveTest, WrongPasswordFailsCleanly) {

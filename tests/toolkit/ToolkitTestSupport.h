@@ -11,6 +11,7 @@
 
 #include "toolkit/HeadlessBackend.h"
 #include "toolkit/LanguageTables.h"
+#include "toolkit/NotifyTypes.h"
 #include "toolkit/SkinPacker.h"
 #include "toolkit/SkinResources.h"
 #include "toolkit/WindowImplBase.h"
@@ -65,6 +66,10 @@ public:
         return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     }
     std::vector<std::wstring> TakeLog() { return std::exchange(log, {}); }
+    // Runs handler for every notification of the type (replacing an earlier one), before the maps.
+    void On(std::wstring_view type, std::function<void(toolkit::TNotifyUI&)> handler) {
+        handlers.insert_or_assign(std::wstring(type), std::move(handler));
+    }
 
     std::vector<std::wstring> log;
     std::map<std::wstring, std::function<void(toolkit::TNotifyUI&)>> handlers;

@@ -37,16 +37,14 @@ protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         window.factory = CreateCustomControl;
-        window.handlers[L"equalizer_eq"] = [this](toolkit::TNotifyUI& msg) {
+        window.On(UIEqualizer::kNotifyEq, [this](toolkit::TNotifyUI& msg) {
             reports.push_back(L"eq " + msg.pSender->GetUserData());
             if (onBand) onBand();
-        };
-        window.handlers[L"equalizer_hp"] = [this](toolkit::TNotifyUI&) {
-            reports.push_back(L"hp " + std::to_wstring(eq().HpFreq()));
-        };
-        window.handlers[L"equalizer_lp"] = [this](toolkit::TNotifyUI&) {
-            reports.push_back(L"lp " + std::to_wstring(eq().LpFreq()));
-        };
+        });
+        window.On(UIEqualizer::kNotifyHp,
+                  [this](toolkit::TNotifyUI&) { reports.push_back(L"hp " + std::to_wstring(eq().HpFreq())); });
+        window.On(UIEqualizer::kNotifyLp,
+                  [this](toolkit::TNotifyUI&) { reports.push_back(L"lp " + std::to_wstring(eq().LpFreq())); });
         ASSERT_TRUE(window.Create(HWND(), L"equalizer test", toolkit::WS_OVERLAPPEDWINDOW, 0, 0, 0,
                                   toolkit::CW_USEDEFAULT, toolkit::CW_USEDEFAULT));
         window.GetPaintManager().SetDPI(GetParam());

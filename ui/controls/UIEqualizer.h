@@ -16,6 +16,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/ChannelConfig.h"
 #include "engine/Profile.h"
@@ -28,6 +29,12 @@ public:
     static constexpr int kMaxBands = 31;
     static constexpr int kMaxChannels = MAX_OUTPUT_CHANNELS;
     static constexpr int kMaxCurveColours = 12;
+
+    // What the control reports (TNotifyUI::sType): a band moved (its index in the control's user
+    // data), the "H" marker moved, the "L" marker moved.
+    static constexpr std::wstring_view kNotifyEq = L"equalizer_eq";
+    static constexpr std::wstring_view kNotifyHp = L"equalizer_hp";
+    static constexpr std::wstring_view kNotifyLp = L"equalizer_lp";
 
     // The capture state, from a button press on a handle to its release.
     static constexpr int INDEX_CAPTURED = 1;   // a band point

@@ -147,7 +147,7 @@ void UIEqualizer::OnMoveCaptured(Point pointer) {
             if (freq >= mLpFreq || freq == mHpFreq) break;
             mHpFreq = freq;
             LayOutMarkers();
-            if (!Report(L"equalizer_hp")) return;
+            if (!Report(kNotifyHp)) return;
             break;
         }
         case LP_CAPTURED: {
@@ -156,7 +156,7 @@ void UIEqualizer::OnMoveCaptured(Point pointer) {
             if (freq <= mHpFreq || freq == mLpFreq) break;
             mLpFreq = freq;
             LayOutMarkers();
-            if (!Report(L"equalizer_lp")) return;
+            if (!Report(kNotifyLp)) return;
             break;
         }
         default:
@@ -198,14 +198,14 @@ void UIEqualizer::OnButtonUp(Point pointer) {
             const int freq = m_plot.XToFreq(p.x);
             if (freq < mLpFreq) mHpFreq = freq;
             LayOutMarkers();
-            reported = Report(L"equalizer_hp");
+            reported = Report(kNotifyHp);
             break;
         }
         case LP_CAPTURED: {
             const int freq = m_plot.XToFreq(p.x);
             if (freq > mHpFreq) mLpFreq = freq;
             LayOutMarkers();
-            reported = Report(L"equalizer_lp");
+            reported = Report(kNotifyLp);
             break;
         }
         default:
@@ -230,7 +230,7 @@ bool UIEqualizer::Report(std::wstring_view type) {
 
 bool UIEqualizer::ReportBand(int band) {
     SetUserData(std::to_wstring(band));
-    return Report(L"equalizer_eq");
+    return Report(kNotifyEq);
 }
 
 void UIEqualizer::SetCursor(CursorKind shape) {

@@ -5,7 +5,6 @@
 #include "engine/SettingsConstants.h"
 #include "platform/DebugTrace.h"
 #include "toolkit/CPaintManagerUI.h"
-#include "toolkit/LanguageTables.h"
 #include "ui/controls/CurvePoints.h"
 #include "ui/controls/UIEqualizer.h"
 
@@ -66,9 +65,8 @@ void UIEqualizer::PaintGrid(toolkit::Canvas& canvas, int pen) {
     if (!m_logo.empty()) {
         DrawImage(canvas, m_logo);
     } else if (m_allBypass) {
-        canvas.DrawText(toolkit::language::Resolve(L"${all_bypass}"),
-                        {rc.left, rc.top + kBypassTextTop, rc.right, rc.bottom}, m_bypassFont, kBypassTextColour,
-                        m_uTextStyle);
+        canvas.DrawText(ResolveText(L"${all_bypass}"), {rc.left, rc.top + kBypassTextTop, rc.right, rc.bottom},
+                        m_bypassFont, kBypassTextColour, m_uTextStyle);
     }
 }
 

@@ -24,7 +24,7 @@ void CMsgCheckBoxWnd::OnClick(toolkit::TNotifyUI& msg) {
     } else if (SenderIs(msg, L"confirm_btn")) {
         // The choices are read only now.
         const auto selected = [this](std::wstring_view name) {
-            const auto* option = dynamic_cast<toolkit::COptionUI*>(m_pm.FindControl(name));
+            const auto* option = m_pm.FindControlAs<toolkit::COptionUI>(name);
             return option && option->IsSelected();
         };
         if (selected(L"check_box_0"))

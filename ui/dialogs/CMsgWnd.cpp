@@ -31,7 +31,7 @@ int ShowBox(HWND parent, const std::wstring& title, const std::wstring& text,
 
 void CMsgWnd::SetButtons(const wchar_t* confirm, const wchar_t* cancel, const wchar_t* third, int count) {
     if (confirm) SetControlText(L"confirm_btn", confirm);
-    if (toolkit::CControlUI* cancelBtn = m_pm.FindControl(L"cancel_btn")) {
+    if (toolkit::CButtonUI* cancelBtn = m_pm.FindControlAs<toolkit::CButtonUI>(L"cancel_btn")) {
         if (count < 2) {
             cancelBtn->SetVisible(false);
         } else if (cancel) {
@@ -39,7 +39,7 @@ void CMsgWnd::SetButtons(const wchar_t* confirm, const wchar_t* cancel, const wc
         }
     }
     if (count == 3)
-        if (toolkit::CControlUI* thirdBtn = m_pm.FindControl(L"third_btn")) {
+        if (toolkit::CButtonUI* thirdBtn = m_pm.FindControlAs<toolkit::CButtonUI>(L"third_btn")) {
             if (third) thirdBtn->SetText(third);
             thirdBtn->SetVisible(true);
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/SceneName.h"
+#include "toolkit/NotifyTypes.h"
 #include "ui/ModalDialog.h"
 #include "ui/NotifyMaps.h"
 #include "ui/dialogs/PromptScript.h"
@@ -45,12 +46,12 @@ void CNameMsgWnd::FocusNameEdit() {
 
 void CNameMsgWnd::OnLayoutLoaded() {
     PromptWindow::OnLayoutLoaded();
-    m_pNameEdit = m_pm.FindControl(L"name_edt");
+    m_pNameEdit = m_pm.FindControlAs<toolkit::CEditUI>(L"name_edt");
     if (m_pNameEdit && m_buffer) m_pNameEdit->SetText(NameInBuffer(*m_buffer));
 }
 
 void CNameMsgWnd::Notify(toolkit::TNotifyUI& msg) {
-    if (msg.sType == L"return" && m_pNameEdit && msg.pSender == m_pNameEdit) {
+    if (msg.sType == toolkit::notify::kReturn && m_pNameEdit && msg.pSender == m_pNameEdit) {
         Accept();
         return;
     }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "toolkit/CEditUI.h"
 #include "ui/dialogs/PromptWindow.h"
 
 // A scene name: at most 7 characters and the terminating zero.
@@ -44,7 +45,7 @@ private:
     void Accept();
 
     std::optional<NameBuffer> m_buffer;
-    toolkit::CControlUI* m_pNameEdit = nullptr;
+    toolkit::CEditUI* m_pNameEdit = nullptr;
 };
 
 // Opens the prompt over parent with the name buffer; 1 when a name was confirmed.

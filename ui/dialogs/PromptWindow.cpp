@@ -17,7 +17,7 @@ std::wstring PromptWindow::GetLayoutId() const { return std::wstring(WindowClass
 
 void PromptWindow::OnLayoutLoaded() {
     ApplyDpiRule(m_pm);
-    m_pCloseBtn = m_pm.FindControl(L"closebtn");
+    m_pCloseBtn = m_pm.FindControlAs<toolkit::CButtonUI>(L"closebtn");
 }
 
 void PromptWindow::OnWindowDestroyed(HWND hwnd) {

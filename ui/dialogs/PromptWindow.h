@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/CButtonUI.h"
 #include "toolkit/WindowImplBase.h"
 #include "ui/WindowClasses.h"
 
@@ -37,7 +38,7 @@ protected:
     // Sets the text of the named control when both exist; false when the control does not.
     bool SetControlText(std::wstring_view name, std::wstring_view text);
 
-    toolkit::CControlUI* m_pCloseBtn = nullptr;
+    toolkit::CButtonUI* m_pCloseBtn = nullptr;
 
 private:
     WindowKind m_kind;
