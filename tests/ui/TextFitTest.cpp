@@ -5,11 +5,15 @@
 // ellipsis.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <pugixml.hpp>
+#include <regex>
 #include <sstream>
 
 #include "tests/ui/MainWindowSupport.h"
 #include "toolkit/CMenuWnd.h"
 #include "toolkit/ComboDropWnd.h"
+#include "ui/dialogs/CMsgWnd.h"
 
 namespace {
 
@@ -160,6 +164,43 @@ TEST_P(TextFit, NoTextOfAMenuIsCut) {
         RenderMenu(menu, platform::WideToUtf8(layout));
     }
     EXPECT_GT(drawn, 30);
+    for (const std::string& cut : cuts) ADD_FAILURE() << cut;
+}
+
+// The keys of the table whose texts are messages (sentences), with their formats filled in with wide
+// values: a scene number of two digits, a seven-character name, three-digit per cents.
+std::vector<std::wstring> MessageTexts() {
+    const std::optional<std::string> table = toolkit::skin::ReadFile(L"lan/lan_en.xml");
+    std::vector<std::wstring> messages;
+    pugi::xml_document doc;
+    if (!table || !doc.load_buffer(table->data(), table->size())) return messages;
+    for (const pugi::xml_node node : doc.document_element().children("Text")) {
+        const std::string english = node.child_value();
+        if (english.empty() || !std::strchr(".?:", english.back())) continue;
+        std::wstring text = toolkit::language::Text(platform::Utf8ToWide(node.attribute("key").value()));
+        text = std::regex_replace(text, std::wregex(L"%ls"), L"低音炮测试场景");
+        text = std::regex_replace(text, std::wregex(L"%d%%%%"), L"100%");
+        text = std::regex_replace(text, std::wregex(L"%d"), L"10");
+        messages.push_back(text);
+    }
+    return messages;
+}
+
+TEST_P(TextFit, NoTextOfAMessageBoxIsCut) {
+    toolkit::language::Select(GetParam().language);
+    const std::vector<std::wstring> messages = MessageTexts();
+    EXPECT_GT(messages.size(), 50u);
+    for (const std::wstring& message : messages) {
+        PostStep([this, &message] {
+            toolkit::WindowImplBase* box = ui_test::WindowTitled(L"msgwnd");
+            ASSERT_TRUE(box);
+            box->GetPaintManager().SetDPI(GetParam().scale * 96 / 100);
+            Watch(box->GetPaintManager(), "XML_MSG");
+            ASSERT_TRUE(backend.Render(*box));
+            box->Close(0);
+        });
+        ShowMsgWndWithButtons(owner, L"${tips}", message.c_str(), L"${default}", L"${cancel}", L"${emptied}", 3);
+    }
     for (const std::string& cut : cuts) ADD_FAILURE() << cut;
 }
 
