@@ -20,6 +20,7 @@ struct Picture {
 };
 
 class MainWindowPictures : public ui_test::MainWindowTest, public ::testing::WithParamInterface<Picture> {};
+class MainWindowStates : public ui_test::MainWindowTest {};
 
 TEST_P(MainWindowPictures, WrittenForTheEye) {
     const Picture& p = GetParam();
@@ -28,6 +29,23 @@ TEST_P(MainWindowPictures, WrittenForTheEye) {
     const std::string name = "main_" + std::to_string(p.outputs) + "out_" + (p.parametric ? "peq_" : "geq_") +
                              (std::wstring(p.language) == L"en" ? "en" : "cn") + "@" + std::to_string(p.scale);
     EXPECT_TRUE(std::filesystem::exists(SavePicture(name)));
+}
+
+// A channel with eleven bands (the others disabled), a focused field, a hovered button and a hovered
+// speaker mark, unlocked outputs, disconnected.
+TEST_F(MainWindowStates, WrittenForTheEye) {
+    for (const int scale : {100, 200}) {
+        OpenMain(scale);
+        ShowTuning({.outputs = 8, .parametric = true, .current = 6, .connected = false});
+        for (int c = 0; c < 8; ++c) Control(L"ch_output_btn_" + std::to_wstring(c))->SetEnabled(true);
+        Control<CSButtonUI>(L"btn_lock_output")->SetSelected(false);
+        Control<CSButtonUI>(L"btn_link_output")->SetSelected(false);
+        Control(L"eq_gain_3")->SetFocus();
+        window->GetPaintManager().UpdateLayout();
+        const toolkit::Rect reset = Control(L"btn_reset_eq")->GetPos();
+        toolkit::HeadlessBackend::MouseMove(window->GetHWND(), {reset.left + 5, reset.top + 5});
+        EXPECT_TRUE(std::filesystem::exists(SavePicture("main_states@" + std::to_string(scale))));
+    }
 }
 
 std::vector<Picture> AllPictures() {
