@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -18,9 +17,11 @@ using KeySet = std::set<std::string>;
 
 // The keys written "${key}" in text.
 void CollectKeys(const std::string& text, const std::string& where, std::map<std::string, std::string>& keys) {
-    static const std::regex key(R"(\$\{([^}"<>]+)\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)
-        keys.try_emplace((*it)[1].str(), where);
+    for (std::size_t at = text.find("${"); at != std::string::npos; at = text.find("${", at + 2)) {
+        const std::size_t end = text.find_first_of("}\"<>\n", at + 2);
+        if (end == std::string::npos || text[end] != '}' || end == at + 2) continue;
+        keys.try_emplace(text.substr(at + 2, end - at - 2), where);
+    }
 }
 
 // A source file without its comments, so that keys named in comments ("${key}") do not count.

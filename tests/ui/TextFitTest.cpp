@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <pugixml.hpp>
-#include <regex>
 #include <sstream>
 
 #include "tests/ui/MainWindowSupport.h"
@@ -178,9 +177,10 @@ std::vector<std::wstring> MessageTexts() {
         const std::string english = node.child_value();
         if (english.empty() || !std::strchr(".?:", english.back())) continue;
         std::wstring text = toolkit::language::Text(platform::Utf8ToWide(node.attribute("key").value()));
-        text = std::regex_replace(text, std::wregex(L"%ls"), L"低音炮测试场景");
-        text = std::regex_replace(text, std::wregex(L"%d%%%%"), L"100%");
-        text = std::regex_replace(text, std::wregex(L"%d"), L"10");
+        for (const auto& [format, wide] :
+             {std::pair<std::wstring, std::wstring>{L"%ls", L"低音炮测试场景"}, {L"%d%%", L"100%"}, {L"%d", L"10"}})
+            for (std::size_t at = text.find(format); at != std::wstring::npos; at = text.find(format, at + wide.size()))
+                text.replace(at, format.size(), wide);
         messages.push_back(text);
     }
     return messages;
