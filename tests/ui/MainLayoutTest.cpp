@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tests/ui/MainWindowSupport.h"
+#include "toolkit/CEditUI.h"
 #include "toolkit/CMenuWnd.h"
 
 namespace {
@@ -14,22 +15,23 @@ using toolkit::CControlUI;
 // What the program does with a control, and so what it must be.
 enum class Kind { Button, Option, Selectable, Edit, Slider, Combo, Container, Curve };
 
+// How the program binds a control of each kind: through the toolkit's typed lookup.
+template <class T>
+CControlUI* BindAs(toolkit::CPaintManagerUI& manager, std::wstring_view name) {
+    return manager.FindControlAs<T>(name);
+}
 struct KindInfo {
     const char* name;
-    const wchar_t* interface;  // what the control answers to
+    CControlUI* (*bind)(toolkit::CPaintManagerUI&, std::wstring_view);
 };
 constexpr KindInfo kKinds[] = {
-    {"button", L"Button"}, {"option", L"Option"},   {"selectable button", L"SButton"}, {"edit", L"Edit"},
-    {"slider", L"Slider"}, {"combo box", L"Combo"}, {"container", L"Container"},       {"curve editor", L"Curve"},
+    {"button", &BindAs<toolkit::CButtonUI>},       {"option", &BindAs<toolkit::COptionUI>},
+    {"selectable button", &BindAs<CSButtonUI>},    {"edit", &BindAs<toolkit::CEditUI>},
+    {"slider", &BindAs<toolkit::CSliderUI>},       {"combo box", &BindAs<toolkit::CComboUI>},
+    {"container", &BindAs<toolkit::CContainerUI>}, {"curve editor", &BindAs<UIEqualizer>},
 };
 
 const KindInfo& InfoOf(Kind kind) { return kKinds[static_cast<int>(kind)]; }
-
-// A plain button is neither an option nor a selectable button: a click must not change how it looks.
-bool IsKind(CControlUI& c, Kind kind) {
-    if (!c.GetInterface(InfoOf(kind).interface)) return false;
-    return kind != Kind::Button || (!c.GetInterface(L"Option") && !c.GetInterface(L"SButton"));
-}
 
 struct Range {
     int min, max, step;
@@ -99,16 +101,22 @@ const wchar_t* const kNotInMain[] = {L"edt_dpi", L"btnDpi", L"comb_ch_unit", L"b
 
 class MainLayoutTest : public ui_test::MainWindowTest {
 protected:
-    // The control by name if it is of the kind; a failure naming what is wrong otherwise.
+    // The control by name if it is of the kind; a failure naming what is wrong otherwise. A plain button
+    // is neither an option nor a selectable button: a click must not change how it looks.
     CControlUI* Bind(std::wstring_view name, Kind kind) {
-        CControlUI* control = Control(name);
+        toolkit::CPaintManagerUI& manager = window->GetPaintManager();
+        CControlUI* control = InfoOf(kind).bind(manager, name);
         if (!control) {
-            ADD_FAILURE() << "XML_MAIN has no control " << platform::WideToUtf8(name);
+            const CControlUI* found = manager.FindControl(name);
+            ADD_FAILURE() << platform::WideToUtf8(name)
+                          << (found ? " is a " + platform::WideToUtf8(found->GetClass()) : " is missing")
+                          << "; wanted: " << InfoOf(kind).name;
             return nullptr;
         }
-        if (!IsKind(*control, kind)) {
+        if (kind == Kind::Button &&
+            (dynamic_cast<toolkit::COptionUI*>(control) || dynamic_cast<CSButtonUI*>(control))) {
             ADD_FAILURE() << platform::WideToUtf8(name) << " is a " << platform::WideToUtf8(control->GetClass())
-                          << ", not a " << InfoOf(kind).name;
+                          << "; wanted: plain button";
             return nullptr;
         }
         return control;
@@ -122,7 +130,7 @@ protected:
             EXPECT_EQ(control->GetUserDataIndex(), *userdata) << what;
         }
         if (bound.range) {
-            auto* slider = static_cast<toolkit::CSliderUI*>(control->GetInterface(L"Slider"));
+            auto* slider = static_cast<toolkit::CSliderUI*>(control);
             EXPECT_EQ(slider->GetMinValue(), bound.range->min) << what;
             EXPECT_EQ(slider->GetMaxValue(), bound.range->max) << what;
             EXPECT_EQ(slider->GetChangeStep(), bound.range->step) << what;
@@ -139,6 +147,7 @@ TEST_F(MainLayoutTest, HoldsEveryBoundControlWithItsKindUserdataAndRange) {
         }
         for (int i = bound.first; i <= bound.last; ++i) Check(bound, std::wstring(bound.name) + std::to_wstring(i), i);
     }
+    EXPECT_TRUE(window->GetPaintManager().BindingProblems().empty());
     for (const wchar_t* name : kNotInMain) EXPECT_FALSE(Control(name)) << platform::WideToUtf8(name);
 }
 
