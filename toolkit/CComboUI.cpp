@@ -142,6 +142,8 @@ void CComboUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         m_sPushedImage = value;
     else if (EqualsNoCase(name, L"disabledimage"))
         m_sDisabledImage = value;
+    else if (EqualsNoCase(name, L"hotbkcolor"))
+        m_dwHotBkColor = ParseColor(value);
     else if (m_itemLook.SetAttribute(name, value))
         Invalidate();
     else
@@ -161,10 +163,13 @@ flat::FieldState CComboUI::FieldState() const {
 }
 
 void CComboUI::PaintBkColor(Canvas& canvas) {
-    if (HasOwnFrame() || HasImages())
+    const flat::FieldState state = FieldState();
+    if (m_dwHotBkColor && HasOwnFrame() && (state == flat::FieldState::Hot || state == flat::FieldState::Focused))
+        canvas.FillRect(m_rcPaint, AdjustColor(m_dwHotBkColor));
+    else if (HasOwnFrame() || HasImages())
         CContainerUI::PaintBkColor(canvas);
     else
-        flat::DrawFieldFace(canvas, m_rcItem, FieldState());
+        flat::DrawFieldFace(canvas, m_rcItem, state);
 }
 
 void CComboUI::PaintStatusImage(Canvas& canvas) {

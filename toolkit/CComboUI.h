@@ -49,7 +49,8 @@ public:
 
     // The selected item's text in the combo (its own colours and font), over the face by state:
     // the disabled, pushed, hot or normal image, or a flat white field with a drop-down arrow when
-    // the layout gives no images. The items themselves are painted by the drop-down.
+    // the layout gives no images. A combo with a background colour of its own takes "hotbkcolor"
+    // while hovered or dropped. The items themselves are painted by the drop-down.
     void DoPaint(Canvas& canvas, const Rect& dirty) override;
     void PaintBkColor(Canvas& canvas) override;
     void PaintStatusImage(Canvas& canvas) override;
@@ -74,6 +75,7 @@ private:
     Size m_szDropBox{0, 150};
     Rect m_rcTextPadding;
     UINT m_uButtonState = 0;
+    ARGB m_dwHotBkColor = 0;
     CComboDropWnd* m_pDropWnd = nullptr;
     ListItemLook m_itemLook;
     std::wstring m_sNormalImage;

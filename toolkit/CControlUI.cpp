@@ -133,6 +133,11 @@ void CControlUI::SetBorderColor(ARGB colour) {
     Invalidate();
 }
 
+void CControlUI::SetFocusBorderColor(ARGB colour) {
+    m_dwFocusBorderColor = colour;
+    Invalidate();
+}
+
 void CControlUI::SetBorderSize(int size) {
     m_nBorderSize = size;
     Invalidate();
@@ -213,6 +218,8 @@ void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         SetBorderColor(ParseColor(value));
     } else if (EqualsNoCase(name, L"bordersize")) {
         SetBorderSize(ParseInt(value));
+    } else if (EqualsNoCase(name, L"focusbordercolor")) {
+        SetFocusBorderColor(ParseColor(value));
     }
 }
 
@@ -254,7 +261,10 @@ void CControlUI::PaintForeImage(Canvas&) {}
 void CControlUI::PaintText(Canvas&) {}
 
 void CControlUI::PaintBorder(Canvas& canvas) {
-    if (m_nBorderSize > 0) canvas.DrawRect(m_rcItem, GetBorderSize(), AdjustColor(m_dwBorderColor));
+    if (m_dwFocusBorderColor && IsFocused())
+        canvas.DrawRect(m_rcItem, std::max(GetBorderSize(), Scale(1)), AdjustColor(m_dwFocusBorderColor));
+    else if (m_nBorderSize > 0)
+        canvas.DrawRect(m_rcItem, GetBorderSize(), AdjustColor(m_dwBorderColor));
 }
 
 ARGB CControlUI::AdjustColor(ARGB colour) const { return m_pManager ? m_pManager->AdjustColor(colour) : colour; }

@@ -95,6 +95,10 @@ public:
     void SetBorderColor(ARGB colour);
     int GetBorderSize() const { return Scale(m_nBorderSize); }
     void SetBorderSize(int size);
+    // The border's colour while the control holds the keyboard focus ("focusbordercolor"; 0: none), at
+    // least one pixel wide, so that the focus shows on controls with a look of their own.
+    ARGB GetFocusBorderColor() const { return m_dwFocusBorderColor; }
+    void SetFocusBorderColor(ARGB colour);
 
     // Sends "click" when the control is visible and enabled; false when it is not.
     virtual bool Activate();
@@ -172,6 +176,7 @@ protected:
     Rect m_rcPadding;
     ARGB m_dwBackColor = 0;
     ARGB m_dwBorderColor = 0;
+    ARGB m_dwFocusBorderColor = 0;
     int m_nBorderSize = 0;
     std::wstring m_sBkImage;
     Rect m_rcPaint;

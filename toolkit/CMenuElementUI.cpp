@@ -127,9 +127,12 @@ Rect CMenuElementUI::IconColumn() const {
 }
 
 void CMenuElementUI::PaintBkColor(Canvas& canvas) {
-    if (m_bHot && IsEnabled())
-        canvas.FillRect(m_rcPaint, flat::kItemHot);
-    else
+    if (m_bHot && IsEnabled()) {
+        CControlUI* root = m_pManager ? m_pManager->GetRoot() : nullptr;
+        const auto* menu = root ? static_cast<CMenuUI*>(root->GetInterface(L"Menu")) : nullptr;
+        const ARGB hot = menu && menu->GetItemHotBkColor() ? menu->GetItemHotBkColor() : flat::kItemHot;
+        canvas.FillRect(m_rcPaint, AdjustColor(hot));
+    } else
         CContainerUI::PaintBkColor(canvas);
 }
 

@@ -27,6 +27,25 @@ int CMenuUI::ContentHeight() const {
     return height;
 }
 
+void CMenuUI::TakeLookFrom(const CMenuUI& menu) {
+    m_dwBackColor = menu.m_dwBackColor;
+    m_dwBorderColor = menu.m_dwBorderColor;
+    m_nBorderSize = menu.m_nBorderSize;
+    m_sBkImage = menu.m_sBkImage;
+    m_dwItemHotBkColor = menu.m_dwItemHotBkColor;
+    SetInset(menu.m_rcInset);
+    SetChildPadding(menu.m_iChildPadding);
+}
+
+void CMenuUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
+    if (EqualsNoCase(name, L"itemhotbkcolor")) {
+        m_dwItemHotBkColor = ParseColor(value);
+        Invalidate();
+    } else {
+        CVerticalLayoutUI::SetAttribute(name, value);
+    }
+}
+
 void CMenuUI::PaintBkColor(Canvas& canvas) {
     if (HasOwnFrame())
         CVerticalLayoutUI::PaintBkColor(canvas);

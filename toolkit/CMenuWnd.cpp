@@ -43,6 +43,8 @@ void CMenuWnd::OnLayoutLoaded() {
     CMenuUI* root = GetMenuUI();
     if (!root) return;
     root->SetMenuWnd(this);
+    if (m_pParentMenu)
+        if (const CMenuUI* opener = m_pParentMenu->GetMenuUI()) root->TakeLookFrom(*opener);
     if (m_pGroupSource)
         for (int i = 0; i < m_pGroupSource->GetCount(); ++i)
             if (const auto* row =

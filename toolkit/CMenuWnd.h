@@ -7,7 +7,8 @@
 // a menu still open.
 //
 // Menu layout: <Window size="cx,0"> <Menu> <MenuElement name=".." text=".." icon=".." iconsize="16,16">
-// (rows inside a row make a sub-menu) </MenuElement> ... </Menu> </Window>
+// (rows inside a row make a sub-menu) </MenuElement> ... </Menu> </Window>. The Menu's colours, border,
+// inset and "itemhotbkcolor" go to its sub-menus too.
 #pragma once
 
 #include <map>

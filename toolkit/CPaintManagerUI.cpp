@@ -202,8 +202,11 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
         if (m_pFocus != old) return;
         if (target && !target->Alive()) return;
     }
+    // Controls may look different while they hold the focus.
+    if (old && m_pFocus == old) old->Invalidate();
     m_pFocus = control;
     if (!control) return;
+    control->Invalidate();
     TEventUI event = MakeEvent(UIEVENT_SETFOCUS, control, {});
     if (!SendEvent(control, event)) return;
     if (m_pFocus == control) SendNotify(control, notify::kSetFocus);

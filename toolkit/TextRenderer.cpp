@@ -138,7 +138,8 @@ const TextRenderer::CachedLayout& TextRenderer::Layout(const FontSpec& font, std
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(l, &ink, &logical);
     lru_.push_front(CachedLayout{std::move(key), std::move(layout), logical.x, logical.y, logical.width, logical.height,
-                                 Rect{ink.x, ink.y, ink.x + ink.width, ink.y + ink.height}});
+                                 Rect{ink.x, ink.y, ink.x + ink.width, ink.y + ink.height},
+                                 ellipsis && pango_layout_is_ellipsized(l) != 0});
     index_.emplace(lru_.front().key, lru_.begin());
     if (lru_.size() > capacity_) {
         index_.erase(lru_.back().key);
@@ -166,6 +167,13 @@ void TextRenderer::Draw(cairo_t* cr, const FontSpec& font, std::wstring_view tex
     // A text that lies within its rectangle needs no clip of its own.
     const Rect ink{cached.ink.left + x, cached.ink.top + y, cached.ink.right + x, cached.ink.bottom + y};
     const bool inside = ink.Intersect(rect) == ink;
+    if (observer_) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        const Rect clip{static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
+                        static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2))};
+        observer_({std::wstring(text), rect, ink, clip, cached.ellipsized});
+    }
     cairo_save(cr);
     if (!inside) {
         cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -23,6 +24,18 @@ namespace toolkit {
 
 class TextRenderer {
 public:
+    // One drawn text, for checks that no text of a window is cut.
+    struct DrawnText {
+        std::wstring text;
+        Rect rect;        // the rectangle it was drawn in
+        Rect ink;         // the pixels its glyphs touch
+        Rect clip;        // what the canvas left drawable
+        bool ellipsized;  // an end ellipsis took the place of its end
+        // Part of it is not shown: shortened, or ink outside its rectangle or the drawable part.
+        bool IsCut() const { return ellipsized || (!ink.IsEmpty() && ink.Intersect(rect.Intersect(clip)) != ink); }
+    };
+    using DrawObserver = std::function<void(const DrawnText&)>;
+
     // Families tried after a font's own face, so that Chinese text always finds its glyphs.
     static constexpr const char* kFallbackFamilies = "WenQuanYi Micro Hei,DejaVu Sans,sans-serif";
 
@@ -44,6 +57,9 @@ public:
     int CaretOffset(const FontSpec& font, std::wstring_view text, std::size_t index);
 
     std::size_t CachedLayouts() const { return lru_.size(); }
+
+    // Told of every text drawn from now on (none: nothing is told).
+    void SetDrawObserver(DrawObserver observer) { observer_ = std::move(observer); }
 
 private:
     struct LayoutKey {
@@ -68,6 +84,7 @@ private:
         std::unique_ptr<PangoLayout, GObjectUnref> layout;
         int logicalX, logicalY, logicalWidth, logicalHeight;
         Rect ink;  // the pixels the glyphs touch, drawn at the layout's origin
+        bool ellipsized;
     };
 
     int FontId(const FontSpec& font);
@@ -79,6 +96,7 @@ private:
     std::size_t capacity_;
     std::list<CachedLayout> lru_;  // most recently used first
     std::unordered_map<LayoutKey, std::list<CachedLayout>::iterator, LayoutKeyHash> index_;
+    DrawObserver observer_;
 };
 
 }  // namespace toolkit

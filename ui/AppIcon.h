@@ -1,8 +1,8 @@
-// The program's window icon, drawn rather than stored: a dark rounded tile with equaliser bars and a
-// response curve over them.
+// The program's window icon: the logo of the skin ("logo.png", drawn from skin/pictures/logo.svg),
+// taken at its largest scale so the window system has enough pixels for every size it shows.
 #pragma once
 
 #include "toolkit/Image.h"
 
-// A square icon `size` pixels wide; transparent outside the tile's rounded corners.
-toolkit::Image DrawAppIcon(int size);
+// The icon from the skin the toolkit holds; an empty image when the skin has no logo.
+toolkit::Image LoadAppIcon();

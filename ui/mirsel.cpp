@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "devicelink/Log.h"
+#include "embedded/skin.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/SkinResources.h"
 #include "toolkit/sdl/SdlBackend.h"
 #include "ui/AppIcon.h"
 
@@ -24,6 +26,14 @@ std::unique_ptr<simulator::SimulatedDevice> ChooseHidBackend() {
     return simulated;
 }
 
+// The skin archive linked into the program goes to the toolkit, with its layout index. An archive that
+// is missing or empty is not handed over, and nothing is reported.
+void SetupSkinResources() {
+    const std::span<const std::uint8_t> archive = embedded::skin::Bytes();
+    if (archive.empty() || !toolkit::skin::SetArchive(archive, embedded::skin::Password())) return;
+    toolkit::skin::LoadIndex(L"xml\\res.xml");
+}
+
 // Windows of a real run go through SDL2. Without a display (and without SDL_VIDEODRIVER naming a
 // driver) there is no video: the toolkit's headless backend stays, and the program still runs its
 // course and ends cleanly. SDL is not even asked then, so that its probing prints nothing.
@@ -31,7 +41,7 @@ std::unique_ptr<toolkit::sdl::SdlBackend> ChooseWindowBackend() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return nullptr;
     auto backend = std::make_unique<toolkit::sdl::SdlBackend>();
     if (!backend->ok()) return nullptr;
-    backend->SetWindowIcon(DrawAppIcon(64));
+    backend->SetWindowIcon(LoadAppIcon());
     backend->Install();
     return backend;
 }
@@ -45,9 +55,11 @@ int WinMain() {
     if (platform::FileExists(platform::JoinPath(cwd, "savelog.ini")))
         InitConsoleWindow(platform::Utf8ToWide(platform::JoinPath(cwd, "save.log")).c_str());
 
+    SetupSkinResources();
     const std::unique_ptr<toolkit::sdl::SdlBackend> windows = ChooseWindowBackend();
 
     std::fputs("korvane-dsp: this build has no windows yet; it only opens its log and exits.\n", stderr);
+    toolkit::skin::Reset();
     platform::SetHidBackend(nullptr);
     return 0;
 }

@@ -144,4 +144,38 @@ TEST(TextRenderer, MeasureMatchesWhatIsDrawn) {
     EXPECT_GE(wrapped.cy, 2 * one.cy);
 }
 
+TEST(TextRenderer, ObserverIsToldOfEachTextWithWhereItsInkLies) {
+    TextRenderer text;
+    Image image = Image::Create(200, 40);
+    const FontList fonts = testing_support::TestFonts();
+    Canvas canvas(image, text, fonts);
+    std::vector<TextRenderer::DrawnText> drawn;
+    text.SetDrawObserver([&drawn](const TextRenderer::DrawnText& t) { drawn.push_back(t); });
+
+    const std::uint32_t line = DT_SINGLELINE | DT_VCENTER;
+    canvas.DrawText(L"fits", {10, 0, 190, 40}, 0, 0xFF000000, line);
+    canvas.DrawText(L"much too long for it", {10, 0, 40, 40}, 0, 0xFF000000, line);
+    canvas.DrawText(L"much too long for it", {10, 0, 40, 40}, 0, 0xFF000000, line | DT_END_ELLIPSIS);
+    {
+        // Inside its rectangle but not inside what the canvas leaves drawable.
+        const Canvas::Clip clip(canvas, {0, 0, 20, 40});
+        canvas.DrawText(L"fits", {10, 0, 190, 40}, 0, 0xFF000000, line);
+    }
+    text.SetDrawObserver({});
+    canvas.DrawText(L"not told", {10, 0, 190, 40}, 0, 0xFF000000, line);
+
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0].text, L"fits");
+    EXPECT_FALSE(drawn[0].IsCut());
+    EXPECT_GE(drawn[0].ink.left, 10);
+    EXPECT_GT(drawn[0].ink.Width(), 5);
+    EXPECT_EQ(drawn[0].clip, (Rect{0, 0, 200, 40}));
+    EXPECT_TRUE(drawn[1].IsCut());
+    EXPECT_FALSE(drawn[1].ellipsized);
+    EXPECT_TRUE(drawn[2].IsCut());
+    EXPECT_TRUE(drawn[2].ellipsized);
+    EXPECT_TRUE(drawn[3].IsCut());
+    EXPECT_EQ(drawn[3].clip, (Rect{0, 0, 20, 40}));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // How windows paint their controls: only what was invalidated, each control clipped to itself, faces
-// chosen by state with their fallbacks, image variants by scale, texts resolved when drawn.
+// chosen by state with their fallbacks (also on controls with a look of their own), image variants by
+// scale, texts resolved when drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +252,59 @@ TEST_F(ControlPaint, ProgressFillsItsShareOfTheRange) {
             EXPECT_EQ(at(edge), toolkit::flat::kTrack) << what;
         }
     }
+}
+
+// The colour of a control's top border row, in the middle.
+toolkit::ARGB TopBorderColour(const Image& frame, const Rect& rc) {
+    return frame.PixelAt((rc.left + rc.right) / 2, rc.top);
+}
+
+TEST_F(ControlPaint, FocusBorderShowsWhileTheControlHoldsTheFocus) {
+    constexpr ARGB kLine = 0xFF343A43, kFocus = 0xFF3D8BFD, kField = 0xFF101316;
+    const std::wstring look =
+        L" width=\"80\" bkcolor=\"#FF101316\" bordercolor=\"#FF343A43\" bordersize=\"1\" "
+        L"focusbordercolor=\"#FF3D8BFD\"";
+    Open(L"<Edit name=\"edit\"" + look + L"/><Combo name=\"combo\"" + look +
+         L"><ListLabelElement text=\"one\"/></Combo>"
+         L"<Edit name=\"plain\" width=\"80\" bkcolor=\"#FF101316\" focusbordercolor=\"#FF3D8BFD\"/>");
+    const auto border = [this](std::wstring_view name) {
+        const Image& frame = Render();
+        return TopBorderColour(frame, PosOf(name));
+    };
+    EXPECT_EQ(border(L"edit"), kLine);
+    EXPECT_EQ(border(L"combo"), kLine);
+
+    window->Find(L"edit")->SetFocus();
+    EXPECT_EQ(border(L"edit"), kFocus);
+    // The combo does not repaint itself for the focus: the window does it for every control.
+    window->Find(L"combo")->SetFocus();
+    EXPECT_EQ(border(L"edit"), kLine);
+    EXPECT_EQ(border(L"combo"), kFocus);
+
+    // Without a border of its own the focus border is one pixel wide.
+    window->Find(L"plain")->SetFocus();
+    EXPECT_EQ(border(L"combo"), kLine);
+    EXPECT_EQ(border(L"plain"), kFocus);
+    const Rect plain = PosOf(L"plain");
+    EXPECT_EQ(Render().PixelAt((plain.left + plain.right) / 2, plain.top + 1), kField);
+}
+
+TEST_F(ControlPaint, ComboWithItsOwnColourTakesItsHotColourWhileHovered) {
+    constexpr ARGB kField = 0xFF101316, kHot = 0xFF2A3140;
+    Open(
+        L"<Combo name=\"combo\" width=\"120\" bkcolor=\"#FF101316\" hotbkcolor=\"#FF2A3140\">"
+        L"<ListLabelElement text=\"one\"/></Combo>");
+    const auto corner = [this] {
+        const Image& frame = Render();
+        const Rect rc = PosOf(L"combo");
+        return frame.PixelAt(rc.left + 3, rc.top + 3);
+    };
+    EXPECT_EQ(corner(), kField);
+    const Rect rc = PosOf(L"combo");
+    toolkit::HeadlessBackend::MouseMove(window->GetHWND(), {rc.left + 10, rc.top + 10});
+    EXPECT_EQ(corner(), kHot);
+    toolkit::HeadlessBackend::MouseLeave(window->GetHWND());
+    EXPECT_EQ(corner(), kField);
 }
 
 }  // namespace

@@ -139,4 +139,48 @@ TEST_F(MenuTest, MenuTakesItsOwnersScale) {
     EXPECT_EQ(scaled.GetWindowRect(), (toolkit::Rect{0, 0, 240, 180}));
 }
 
+class MenuLook : public toolkit_test::ToolkitTest {};
+
+const char* kDarkMenu = R"(<Window size="160,0">
+  <Menu bkcolor="#FF1D2127" bordercolor="#FF343A43" bordersize="1" inset="1,4,1,4" itemhotbkcolor="#FF2A3140">
+    <MenuElement name="first" text="first" height="26"/>
+    <MenuElement name="group" text="more" height="26">
+      <MenuElement name="inner" text="inner" height="26"/>
+    </MenuElement>
+  </Menu>
+</Window>)";
+
+TEST_F(MenuLook, RowsAndSubMenusTakeTheMenusColours) {
+    UseSkin({{"xml/dark_menu.xml", kDarkMenu}});
+    TestWindow owner{Layout(L"<Control/>")};
+    ASSERT_TRUE(owner.Create(HWND(), L"owner", toolkit::WS_OVERLAPPEDWINDOW, 0, 0, 0, 800, 600));
+    owner.ShowWindow();
+    toolkit::CMenuWnd menu;
+    ASSERT_TRUE(menu.Init(L"xml/dark_menu.xml", {100, 100}, &owner.GetPaintManager()));
+    menu.Show();
+
+    const auto rowCentre = [](toolkit::CMenuWnd& window, std::wstring_view name) {
+        const toolkit::Rect rc = window.FindMenuItem(name)->GetPos();
+        return toolkit::Point{rc.left + 4, (rc.top + rc.bottom) / 2};
+    };
+    const toolkit::Point first = rowCentre(menu, L"first");
+    HeadlessBackend::MouseMove(menu.GetHWND(), first);
+    const toolkit::Image* frame = backend.Render(menu.GetHWND());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->PixelAt(first.x, first.y), 0xFF2A3140u);
+    EXPECT_EQ(frame->PixelAt(frame->Width() / 2, 2), 0xFF1D2127u);  // the inset shows the panel
+
+    HeadlessBackend::Click(menu.GetHWND(), rowCentre(menu, L"group"));
+    toolkit::CMenuWnd* sub = menu.GetSubMenu();
+    ASSERT_TRUE(sub);
+    const toolkit::Point inner = rowCentre(*sub, L"inner");
+    EXPECT_EQ(sub->FindMenuItem(L"inner")->GetPos().top, 4);  // the opener's inset
+    HeadlessBackend::MouseMove(sub->GetHWND(), inner);
+    frame = backend.Render(sub->GetHWND());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->PixelAt(inner.x, inner.y), 0xFF2A3140u);
+    EXPECT_EQ(frame->PixelAt(frame->Width() / 2, 2), 0xFF1D2127u);
+    EXPECT_EQ(frame->PixelAt(0, frame->Height() / 2), 0xFF343A43u);
+}
+
 }  // namespace

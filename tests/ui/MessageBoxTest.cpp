@@ -65,10 +65,12 @@ TEST_F(MessageBoxTest, ButtonCountChoosesTheButtonsShown) {
         int count;
         std::vector<std::wstring> buttons;
     };
+    const std::wstring first = toolkit::language::Text(L"default"), second = toolkit::language::Text(L"cancel"),
+                       third = toolkit::language::Text(L"emptied");
     const Case cases[] = {
-        {1, {L"Default"}},
-        {2, {L"Default", L"Cancel"}},
-        {3, {L"Default", L"Cancel", L"Empty"}},
+        {1, {first}},
+        {2, {first, second}},
+        {3, {first, second, third}},
     };
     for (const Case& c : cases) {
         Shown shown;
@@ -86,7 +88,7 @@ TEST_F(MessageBoxTest, PlainBoxKeepsTheLayoutsButtonsAndEmptyTextsKeepTheLayouts
     PostLook(shown);
     PostClick(L"msgwnd", L"confirm_btn");
     EXPECT_EQ(ShowMsgWnd(owner, L"${tips}", L"${device_plugout}"), 1);
-    EXPECT_EQ(shown.title, L"Tips");
+    EXPECT_EQ(shown.title, toolkit::language::Text(L"tips"));
     EXPECT_EQ(shown.text, toolkit::language::Text(L"device_plugout"));
     EXPECT_EQ(shown.visibleButtons, (std::vector<std::wstring>{L"OK", L"Cancel"}));
 
@@ -94,7 +96,7 @@ TEST_F(MessageBoxTest, PlainBoxKeepsTheLayoutsButtonsAndEmptyTextsKeepTheLayouts
     PostLook(empty);
     PostClick(L"msgwnd", L"cancel_btn");
     EXPECT_EQ(ShowMsgWnd(owner, L"", nullptr), 0);
-    EXPECT_EQ(empty.title, L"Tips");
+    EXPECT_EQ(empty.title, toolkit::language::Text(L"tips"));
     EXPECT_EQ(empty.text, L"");
 }
 
