@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -16,12 +17,25 @@
 #include "tests/ui/BindingTestLayout.h"
 #include "toolkit/SkinArchive.h"
 
+// The libraries excused in this test's own sanitizer runs (tests/support/SanitizerSuppressions.cpp);
+// the program gets the same list through its options.
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions();
+
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::TempDir;
 
 constexpr const char* kTitle = "Korvane DSP Audio";
+
+// Adds a suppressions file with the list to a sanitizer's options variable.
+void AddSuppressions(const char* variable, const std::string& file, const char* list) {
+    testing_support::WriteBytes(file, list);
+    const char* options = std::getenv(variable);
+    const std::string with = (options ? std::string(options) + ":" : std::string()) + "suppressions=" + file;
+    setenv(variable, with.c_str(), 1);
+}
 
 // Starts the program as `make run` does, in folder, with its lock in lockFolder.
 pid_t StartProgram(const std::string& folder, const std::string& lockFolder) {
@@ -30,6 +44,8 @@ pid_t StartProgram(const std::string& folder, const std::string& lockFolder) {
         if (chdir(folder.c_str()) != 0) _exit(126);
         setenv("KORVANE_DEVICE", "simulated", 1);
         setenv("XDG_RUNTIME_DIR", lockFolder.c_str(), 1);
+        AddSuppressions("TSAN_OPTIONS", lockFolder + "/tsan.supp", __tsan_default_suppressions());
+        AddSuppressions("LSAN_OPTIONS", lockFolder + "/lsan.supp", __lsan_default_suppressions());
         const std::string program = KORVANE_BINARY_DIR "/korvane-dsp";
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
