@@ -3,6 +3,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 GENERATOR := -G Ninja
+# make run talks to the simulated device, so the program can be tried without hardware;
+# `make run KORVANE_DEVICE=usb` (or build/korvane-dsp itself) talks to the USB device.
+KORVANE_DEVICE ?= simulated
 
 .PHONY: run test deps configure build asan tsan fuzz format format-check
 
@@ -17,7 +20,7 @@ build: configure
 
 run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target korvane-dsp
-	$(BUILD_DIR)/korvane-dsp
+	KORVANE_DEVICE=$(KORVANE_DEVICE) $(BUILD_DIR)/korvane-dsp
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

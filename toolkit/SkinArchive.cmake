@@ -25,7 +25,11 @@ function(korvane_skin_archive target)
   if(ARG_FOLDER)
     file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS ${ARG_FOLDER}/*)
     list(APPEND args --folder ${ARG_FOLDER})
-    list(APPEND depends ${folder_files})
+    # The list of files is a dependency of its own, rewritten only when it changes, so that a file
+    # taken out of the folder packs the archive again too.
+    string(REPLACE ";" "\n" folder_list "${folder_files}")
+    file(CONFIGURE OUTPUT ${dir}/folder-files.txt CONTENT "${folder_list}\n" @ONLY)
+    list(APPEND depends ${folder_files} ${dir}/folder-files.txt)
   endif()
   foreach(prefix IN LISTS ARG_EXCLUDE)
     list(APPEND args --exclude ${prefix})

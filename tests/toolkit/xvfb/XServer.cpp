@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <cairo.h>
 
+#include <string>
+
 namespace testing_support {
 
 struct XServer::Connection {
@@ -46,6 +48,65 @@ void XServer::Click(toolkit::Point at) {
     XTestFakeButtonEvent(x_->display, 1, True, CurrentTime);
     XTestFakeButtonEvent(x_->display, 1, False, CurrentTime);
     XFlush(x_->display);
+}
+
+toolkit::Size XServer::ScreenSize() {
+    Screen* screen = DefaultScreenOfDisplay(x_->display);
+    return {WidthOfScreen(screen), HeightOfScreen(screen)};
+}
+
+namespace {
+
+// The shown child of the root window with that title; without a window manager the top-level windows
+// are the root's own children.
+::Window FindTopLevel(Display* display, const std::string& title) {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    ::Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        // SDL writes the title as UTF-8, which XFetchName does not return: take the property's bytes.
+        XTextProperty name{};
+        XWindowAttributes attributes{};
+        if (XGetWMName(display, children[i], &name) && name.value &&
+            title == std::string(reinterpret_cast<const char*>(name.value), name.nitems) &&
+            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found = children[i];
+        if (name.value) XFree(name.value);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+std::optional<toolkit::Rect> XServer::FindWindow(const std::string& title) {
+    const ::Window window = FindTopLevel(x_->display, title);
+    if (!window) return std::nullopt;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_->display, window, &attributes);
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(x_->display, window, DefaultRootWindow(x_->display), 0, 0, &x, &y, &child);
+    return toolkit::Rect{x, y, x + attributes.width, y + attributes.height};
+}
+
+bool XServer::CloseWindow(const std::string& title) {
+    const ::Window window = FindTopLevel(x_->display, title);
+    if (!window) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x_->display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_->display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_->display, window, False, NoEventMask, &event);
+    XFlush(x_->display);
+    return true;
 }
 
 }  // namespace testing_support

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "toolkit/Geometry.h"
 #include "toolkit/Image.h"
@@ -21,6 +23,11 @@ public:
     toolkit::Image Screenshot(const toolkit::Rect& area);
     // Moves the pointer to the desktop point and clicks the left button, as a user would.
     void Click(toolkit::Point at);
+    toolkit::Size ScreenSize();
+    // Where the shown top-level window with that title is (desktop pixels), if there is one.
+    std::optional<toolkit::Rect> FindWindow(const std::string& title);
+    // Asks the window to close, as a window manager's close button does; false when there is none.
+    bool CloseWindow(const std::string& title);
 
 private:
     struct Connection;

@@ -1,0 +1,88 @@
+// CMainWnd: the application's one main window, the owner of the tuning controller. Every control
+// notification, device reply, worker report, menu command and device arrival or removal enters the
+// program's own logic through its handlers, on the UI thread.
+//
+// Its definitions are split by concern:
+//   MainWndLifeCycle.cpp  construction, OnLayoutLoaded, CreateControl, LookUpControlText, the small
+//                         window-message overrides, destruction, RegisterHidNotification
+//   MainWndMessages.cpp   HandleOtherMessage: window and application messages, menu commands, device
+//                         arrival and removal, the busy window, the language switch
+//   MainWndNotify.cpp     Notify and OnButtonClick: control notifications and the focus order
+//   MainWndSkin.cpp       OnSkinChanged
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/DeviceNotifications.h"
+#include "platform/SingleInstance.h"
+#include "toolkit/WindowImplBase.h"
+#include "ui/MainPage.h"
+#include "ui/SkinChange.h"
+#include "ui/controller/EqualizerManager.h"
+
+class CLoadingWnd;
+
+// The single-instance guard's name: "RAZEDUVEVE_" and the first model's name.
+std::wstring SingleInstanceName();
+
+class CMainWnd : public toolkit::WindowImplBase, public SkinChangeReceiver {
+public:
+    CMainWnd();
+    ~CMainWnd() override;
+
+    EqualizerManager& Manager() { return m_EqualizerManager; }
+    toolkit::CMenuWnd* OpenMenu() const { return m_pMenu; }
+    // The single-instance lock while this window holds it.
+    const platform::SingleInstanceLock* InstanceLock() const { return m_hMutex ? &*m_hMutex : nullptr; }
+    bool HasDeviceNotification() const { return static_cast<bool>(m_hDevNotify); }
+
+    // Custom controls of the layout: "CircleProgress", "Curve", "CurveAc", "SButton" (any case).
+    toolkit::CControlUI* CreateControl(std::wstring_view tag) override;
+    // A key the current language table lacks is shown as written.
+    std::optional<std::wstring> LookUpControlText(std::wstring_view key) override;
+
+    // Control notifications (MainWndNotify.cpp).
+    void Notify(toolkit::TNotifyUI& msg) override;
+    void OnButtonClick(toolkit::CControlUI* sender);
+
+    // The skin-change receiver: recolours "root" (MainWndSkin.cpp). Answers 1.
+    int Receive(SkinChangedParam param) override { return OnSkinChanged(std::move(param)); }
+    int OnSkinChanged(SkinChangedParam param);
+
+    // Registers the window for device-interface notifications of the class; 1 on success, 0 on failure
+    // (logged "RegisterDeviceNotification").
+    int RegisterHidNotification(const GUID& classGuid, HWND hwnd, platform::DeviceNotification& handle);
+
+protected:
+    std::wstring GetNativeClassName() const override;
+    std::wstring GetLayoutId() const override;
+    void OnLayoutLoaded() override;
+
+    LRESULT HandleDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT HandleGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT HandleKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+    // Window and application messages (MainWndMessages.cpp).
+    LRESULT HandleOtherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+private:
+    // The parts of HandleOtherMessage (MainWndMessages.cpp).
+    void OnMenuCommand(const std::wstring& itemName);
+    LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam, bool& handled);
+    void CloseProcessMessageBoxes();
+    void SwitchLanguage();
+    void ShowBusyWindow();
+    void CloseBusyWindow();
+
+    ControlRef<toolkit::CControlUI> m_pEdtDpi;  // "edt_dpi", a developer's aid; may be absent
+    EqualizerManager m_EqualizerManager;
+    int m_OutputMenuChannel = 0;           // the channel whose output menu was opened last
+    toolkit::CMenuWnd* m_pMenu = nullptr;  // owned: the open popup menu
+    MenuCheckTable m_MenuCheckInfo;
+    platform::DeviceNotification m_hDevNotify;  // device arrival and removal
+    CMainPage m_MainPage;
+    CLoadingWnd* m_pLoadingWnd = nullptr;  // while a busy window runs
+    std::optional<platform::SingleInstanceLock> m_hMutex;
+};

@@ -1,0 +1,6 @@
+#include "ui/SkinChange.h"
+
+SkinChangeObserver& ProgramSkinObserver() {
+    static SkinChangeObserver observer;
+    return observer;
+}
