@@ -1,11 +1,14 @@
 // One 31-band channel with both crossover sides (eighth order, 512 points), as every band drag in the
-// curve editor recomputes it: the fast path next to the straightforward per-band form.
+// curve editor recomputes it: the fast path on the kernel this processor takes and on the portable one,
+// next to the straightforward per-band form.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 #include "bench/ReferenceChannelCurves.h"
 #include "engine/ChannelCurves.h"
+#include "engine/SectionLevels.h"
 
 namespace {
 
@@ -30,9 +33,17 @@ void BM_ChannelCurves(benchmark::State& state) {
     }
 }
 
+// The kernel processors without AVX2 and FMA take.
+void BM_PortableChannelCurves(benchmark::State& state) {
+    if (!curves::UseSectionPath(curves::SectionPath::Portable)) state.SkipWithError("no portable path");
+    BM_ChannelCurves<CalcChannelCurves>(state);
+    curves::UseSectionPath(std::nullopt);
+}
+
 BENCHMARK_TEMPLATE(BM_ChannelCurves, CalcChannelCurves)
     ->Name("CalcChannelCurves/31bands")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PortableChannelCurves)->Name("CalcChannelCurves/31bands/portable")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ChannelCurves, ReferenceChannelCurves)
     ->Name("ReferenceChannelCurves/31bands")
     ->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,8 @@
 // One filter section's transfer function and its evaluation on the unit circle. Every response routine
 // evaluates sections through these few inline templates: on one point at a time (double) or on a
 // block of points (a vector of doubles) with the very same operations in the same order, so the fast
-// path's levels carry the same bits as the one-section-at-a-time routines.
+// path's levels carry the same bits as the one-section-at-a-time routines. (The AVX2 kernel includes
+// this inside a target region: see SectionKernel.h before adding a library header.)
 #pragma once
 
 #include <array>

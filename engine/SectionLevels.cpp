@@ -1,38 +1,45 @@
 #include "engine/SectionLevels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+
+#include "engine/SectionKernels.h"
 
 namespace curves {
 
 namespace {
 
-// Two points at a time (one SSE2 register), in plain IEEE lane operations: every lane has the bits of
-// the one-point path.
-constexpr std::size_t kBlock = 2;
-using Block = double __attribute__((vector_size(kBlock * sizeof(double))));
-using Mask = std::int64_t __attribute__((vector_size(kBlock * sizeof(double))));
-
-Block Load(const double* p) {
-    Block b;
-    std::memcpy(&b, p, sizeof b);
-    return b;
-}
-
-void Store(double* p, Block b) { std::memcpy(p, &b, sizeof b); }
-
-Block Select(Mask m, Block yes, Block no) {
-    return reinterpret_cast<Block>((reinterpret_cast<Mask>(yes) & m) | (reinterpret_cast<Mask>(no) & ~m));
-}
-
-std::size_t Padded(std::size_t n) { return (n + kBlock - 1) / kBlock * kBlock; }
+std::size_t Padded(std::size_t n) { return (n + kernel::kPointBlock - 1) / kernel::kPointBlock * kernel::kPointBlock; }
 
 double SectionDb(const Biquad& s, Complex z) {
     const double power = PowerAt(s, z);
     return power > kFloorPower ? 10.0 * std::log10(power) : kFlooredDb;
 }
+
+const kernel::SectionKernel* KernelFor(SectionPath path) {
+    switch (path) {
+        case SectionPath::Portable:
+            return &kernel::kPortableKernel;
+        case SectionPath::Avx2Fma:
+            return kernel::Avx2FmaKernel();
+    }
+    return nullptr;
+}
+
+// The kernel a test or benchmark chose; nullptr: the one the processor check picks.
+std::atomic<const kernel::SectionKernel*> chosenKernel{nullptr};
+
+const kernel::SectionKernel& ActiveKernel() {
+    if (const kernel::SectionKernel* chosen = chosenKernel.load(std::memory_order_acquire)) return *chosen;
+    static const kernel::SectionKernel& fastest =
+        kernel::Avx2FmaKernel() ? *kernel::Avx2FmaKernel() : kernel::kPortableKernel;
+    return fastest;
+}
+
+// At most this many sections share one product: each factor that is not floored exceeds 1e-8, so the
+// product of 38 of them stays a normal number, and an overflow, once reached, stays infinite.
+constexpr std::size_t kMaxShared = 38;
 
 }  // namespace
 
@@ -47,49 +54,37 @@ UnitCirclePoints::UnitCirclePoints(std::span<const double> grid)
     }
 }
 
-namespace {
-
-// At most this many sections share one product: each factor that is not floored exceeds 1e-8, so the
-// product of 38 of them stays a normal number, and an overflow, once reached, stays infinite.
-constexpr std::size_t kMaxShared = 38;
-
-void AddSharedLevels(std::span<const Biquad> sections, const UnitCirclePoints& points, std::span<double> out,
-                     std::vector<double>& product, std::vector<double>& floored) {
-    const Block one = Block{} + 1.0;
-    const Block zero{};
-    for (std::size_t i = 0; i < product.size(); i += kBlock) {
-        const ComplexOf<Block> z{Load(&points.re[i]), Load(&points.im[i])};
-        Block prod = one;
-        Block count = zero;
-        for (const Biquad& s : sections) {
-            const Block power = PowerAt(s, z);
-            const Mask above = power > kFloorPower;
-            prod *= Select(above, power, one);
-            count += Select(above, zero, one);
+void AddSectionLevels(std::span<const Biquad> sections, const UnitCirclePoints& points, std::span<double> out) {
+    if (sections.empty()) return;
+    const kernel::SectionKernel& kernel = ActiveKernel();
+    const std::size_t n = points.re.size();
+    std::vector<double> level(n);
+    std::vector<double> floored(n);
+    for (std::size_t first = 0; first < sections.size(); first += kMaxShared) {
+        const std::span<const Biquad> shared = sections.subspan(first, std::min(kMaxShared, sections.size() - first));
+        kernel.levels(shared.data(), shared.size(), points.re.data(), points.im.data(), n, level.data(),
+                      floored.data());
+        for (std::size_t i = 0; i < points.count; ++i) {
+            if (!std::isnan(level[i])) {
+                out[i] += level[i];
+                continue;
+            }
+            // Only huge gains overflow the product; such a point is summed section by section.
+            for (const Biquad& s : shared) out[i] += SectionDb(s, Complex{points.re[i], points.im[i]});
         }
-        Store(&product[i], prod);
-        Store(&floored[i], count);
-    }
-    for (std::size_t i = 0; i < points.count; ++i) {
-        // Only huge gains overflow the product; such a point is summed section by section.
-        if (std::isinf(product[i])) {
-            for (const Biquad& s : sections) out[i] += SectionDb(s, Complex{points.re[i], points.im[i]});
-            continue;
-        }
-        out[i] += 10.0 * std::log10(product[i]) + floored[i] * kFlooredDb;
     }
 }
 
-}  // namespace
+bool SectionPathRuns(SectionPath path) { return KernelFor(path) != nullptr; }
 
-void AddSectionLevels(std::span<const Biquad> sections, const UnitCirclePoints& points, std::span<double> out) {
-    // The sum of logarithms is the logarithm of the product; floored sections are counted apart.
-    std::vector<double> product(points.re.size());
-    std::vector<double> floored(points.re.size());
-    for (std::size_t first = 0; first < sections.size(); first += kMaxShared) {
-        const std::size_t count = std::min(kMaxShared, sections.size() - first);
-        AddSharedLevels(sections.subspan(first, count), points, out, product, floored);
+bool UseSectionPath(std::optional<SectionPath> path) {
+    if (!path) {
+        chosenKernel.store(nullptr, std::memory_order_release);
+        return true;
     }
+    const kernel::SectionKernel* kernel = KernelFor(*path);
+    if (kernel) chosenKernel.store(kernel, std::memory_order_release);
+    return kernel != nullptr;
 }
 
 }  // namespace curves

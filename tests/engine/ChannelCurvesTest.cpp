@@ -14,6 +14,7 @@
 #include "engine/CrossoverResponse.h"
 #include "tests/engine/CurvePoints.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/SectionPaths.h"
 
 namespace {
 
@@ -114,7 +115,9 @@ TEST_F(ChannelCurves, FilterSideOff) {
 
 // Q reads 0.00 in some device replies, and files hold anything: such a band adds 0 dB instead of
 // turning the channel's curve into NaN.
-TEST_F(ChannelCurves, BandsThatCannotBeDesignedAddNothing) {
+class ChannelCurvesOnEachPath : public curve_test::OnSectionPath<ChannelCurves> {};
+
+TEST_P(ChannelCurvesOnEachPath, BandsThatCannotBeDesignedAddNothing) {
     ChannelConfig& channel = live->channels[2];
     channel.bypass = 0;
     channel.bands[5].Set(4.0f, 2.0f, 63, 1);
@@ -184,8 +187,14 @@ void ExtremeChannel(Profile& live, int ch, int which) {
             case 1:  // deep narrow cuts, floored near their centres
                 band.Set(-150.0f, 9.0f, ISO_BAND_FREQS[b], 1);
                 break;
-            default:  // bands that cannot be designed among ordinary ones
+            case 2:  // bands that cannot be designed among ordinary ones
                 band.Set(b % 2 ? 0.0f : 3.0f, b % 3 ? 0.0f : 4.0f, b % 5 ? ISO_BAND_FREQS[b] : 0, 1);
+                break;
+            case 3:  // large boosts whose product stays finite: the logarithm far from 1
+                band.Set(60.0f, 0.5f, ISO_BAND_FREQS[b], 1);
+                break;
+            default:  // cuts just short of the floor: products near the small end
+                band.Set(-79.0f, 0.7f, ISO_BAND_FREQS[b], 1);
                 break;
         }
     }
@@ -193,7 +202,7 @@ void ExtremeChannel(Profile& live, int ch, int which) {
 }
 
 // The fast path against the straightforward form the benchmark times: every buffer to 1e-9 dB.
-TEST_F(ChannelCurves, AgreesWithTheStraightforwardForm) {
+TEST_P(ChannelCurvesOnEachPath, AgreesWithTheStraightforwardForm) {
     std::mt19937 rng(20240611);
     const auto check = [&](int ch, bool eqBypassed, const char* what) {
         CalcChannelCurves(*live, ch, eqBypassed, CURVE_POINTS);
@@ -210,7 +219,7 @@ TEST_F(ChannelCurves, AgreesWithTheStraightforwardForm) {
         check(ch, live->channels[ch].bypass == 1, "random channel");
         check(ch, false, "random channel, equaliser on");
     }
-    for (int which = 0; which < 3; ++which) {
+    for (int which = 0; which < 5; ++which) {
         ExtremeChannel(*live, 1, which);
         check(1, false, "extreme channel");
     }
@@ -218,7 +227,7 @@ TEST_F(ChannelCurves, AgreesWithTheStraightforwardForm) {
 
 // Callers pass CURVE_POINTS, whose grid the fast path works out once; other counts get their own and
 // fill the first min(n, 512) values.
-TEST_F(ChannelCurves, OtherPointCountsAgreeWithTheStraightforwardForm) {
+TEST_P(ChannelCurvesOnEachPath, OtherPointCountsAgreeWithTheStraightforwardForm) {
     ChannelConfig& channel = live->channels[0];
     channel.bypass = 0;
     for (int b = 0; b < channel.eqSize; ++b)
@@ -237,6 +246,8 @@ TEST_F(ChannelCurves, OtherPointCountsAgreeWithTheStraightforwardForm) {
         EXPECT_EQ(live->gainCurve[0][n < 512 ? n : 511] == kSentinel, n < 512) << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachPath, ChannelCurvesOnEachPath, curve_test::kEachSectionPath, curve_test::SectionPathName);
 
 // Curves of different records may be computed on different threads at once, the first computation
 // included (the shared grid is built then).

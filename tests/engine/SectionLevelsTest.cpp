@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/PeakingBand.h"
+#include "engine/ResponseCurves.h"
 #include "tests/engine/CurvePoints.h"
+#include "tests/engine/SectionPaths.h"
 
 namespace {
 
@@ -32,7 +37,9 @@ std::vector<double> AddedLevels(const std::vector<Band>& bands, const std::vecto
     return out;
 }
 
-TEST(AddSectionLevels, AgreesWithSectionBySectionSums) {
+class AddSectionLevels : public curve_test::OnSectionPath<> {};
+
+TEST_P(AddSectionLevels, AgreesWithSectionBySectionSums) {
     const struct {
         const char* what;
         std::vector<Band> bands;
@@ -57,7 +64,7 @@ TEST(AddSectionLevels, AgreesWithSectionBySectionSums) {
     EXPECT_LT(AddedLevels(cases[3].bands, grid)[349], -390.0);
 }
 
-TEST(AddSectionLevels, AnyPointCountAndNoSections) {
+TEST_P(AddSectionLevels, AnyPointCountAndNoSections) {
     // Seven points: not a whole number of blocks.
     const std::vector<double> points = curve_test::PointsAt({20, 200, 1000, 5000, 15000});
     const std::vector<Band> bands = {{1000, 6, 2}, {200, -3, 4}};
@@ -69,5 +76,45 @@ TEST(AddSectionLevels, AnyPointCountAndNoSections) {
     curves::AddSectionLevels({}, curves::UnitCirclePoints(points), out);
     EXPECT_EQ(out, std::vector<double>(points.size(), 2.5));
 }
+
+// Sections whose power at a point is infinite (a zero of the denominator), undefined (0 / 0) or
+// subnormal: each counts as CascadeResponse counts it, +inf dB, and -400 dB for the other two.
+TEST_P(AddSectionLevels, UnboundedAndUndefinedPowersAsOneSectionCascades) {
+    const double tiny = DBL_MIN / 4;  // its square is far below the smallest double: the power is 0
+    const struct {
+        const char* what;
+        curves::Biquad section;
+    } cases[] = {
+        {"infinite at 0 Hz", {{1.0, 0.0, 0.0}, {1.0, -2.0, 1.0}}},
+        {"0 / 0 at 0 Hz", {{1.0, -2.0, 1.0}, {1.0, -2.0, 1.0}}},
+        {"subnormal power", {{1e-160, 0.0, 0.0}, {1.0, 0.0, 0.0}}},
+        {"zero power", {{tiny, 0.0, 0.0}, {1.0, 0.0, 0.0}}},
+        {"huge but finite", {{1e150, 0.0, 0.0}, {1.0, 0.0, 0.0}}},
+    };
+    // 0 Hz is z = 1 exactly, where 1 - 2z + z^2 vanishes.
+    const std::vector<double> points = curve_test::PointsAt({0, 30, 1000});
+    const curves::Biquad ordinary = curves::PeakingBiquad(48000.0, 1000, 6, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> expected(points.size(), 0.0), level(points.size()), phase(points.size());
+        for (const curves::Biquad& s : {ordinary, c.section, ordinary}) {
+            phase = points;
+            CascadeResponse(s.num.data(), s.den.data(), 2, 1, level.data(), phase.data(),
+                            static_cast<int>(points.size()), CURVE_DECIBEL);
+            for (std::size_t i = 0; i < points.size(); ++i) expected[i] += level[i];
+        }
+        std::vector<double> out(points.size(), 0.0);
+        curves::AddSectionLevels(std::vector{ordinary, c.section, ordinary}, curves::UnitCirclePoints(points), out);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (std::isinf(expected[i])) {
+                EXPECT_EQ(out[i], expected[i]) << "point " << i;
+            } else {
+                EXPECT_NEAR(out[i], expected[i], 1e-9) << "point " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPath, AddSectionLevels, curve_test::kEachSectionPath, curve_test::SectionPathName);
 
 }  // namespace

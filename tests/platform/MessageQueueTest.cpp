@@ -148,6 +148,91 @@ TEST(MessageQueue, EveryPayloadIsFreedExactlyOnce) {
     }
 }
 
+// The loop takes everything queued at once and runs it without the lock; a nested pass started by one
+// of those messages must still run the rest of them first, in order, and what was posted meanwhile
+// after them.
+TEST(MessageQueue, ANestedPassRunsTheOlderMessagesFirst) {
+    RecordingWindow window;
+    window.onMessage = [&](UINT, WPARAM w, LPARAM) {
+        if (w != 0) return;
+        PostMessage(window.hwnd(), kMsgRecord, 3);
+        platform::DispatchPendingMessages();
+    };
+    for (WPARAM w : {0, 1, 2}) PostMessage(window.hwnd(), kMsgRecord, w);
+    platform::DispatchPendingMessages();
+    std::vector<WPARAM> order;
+    for (const auto& r : window.received) order.push_back(r.wParam);
+    EXPECT_EQ(order, (std::vector<WPARAM>{0, 1, 2, 3}));
+}
+
+// A window destroyed by one of the messages being run loses the rest of its own, payloads freed, while
+// the other windows' messages keep their order.
+TEST(MessageQueue, AWindowDestroyedMidwayLosesTheRestOfItsMessages) {
+    auto doomed = std::make_unique<RecordingWindow>();
+    RecordingWindow other;
+    doomed->onMessage = [&](UINT, WPARAM, LPARAM) { doomed.reset(); };
+    const HWND doomedHwnd = doomed->hwnd();
+    for (int i = 0; i < 3; ++i) {
+        platform::PostRecord(doomedHwnd, kMsgRecord, i, std::make_unique<CountedRecord>(i));
+        platform::PostRecord(other.hwnd(), kMsgRecord, i, std::make_unique<CountedRecord>(i));
+    }
+    platform::DispatchPendingMessages();
+    EXPECT_EQ(doomed, nullptr);
+    ASSERT_EQ(other.received.size(), 3u);
+    for (WPARAM i = 0; i < 3; ++i) EXPECT_EQ(other.received[i].wParam, i);
+    EXPECT_EQ(CountedRecord::alive, 0);
+}
+
+// Unregistering belongs on the window's thread. Done from another while the window's thread is running
+// its messages, the handle still dies at once: none of the window's remaining messages reaches it, and
+// their payloads are freed (the posting thread has ended, so no thread but the queue remembers the
+// window).
+TEST(MessageQueue, AWindowUnregisteredFromAnotherThreadGetsNoMoreMessages) {
+    RecordingWindow window;
+    const HWND hwnd = window.hwnd();
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i) platform::PostRecord(hwnd, kMsgRecord, i, std::make_unique<CountedRecord>(i));
+    }).join();
+    window.onMessage = [&](UINT, WPARAM, LPARAM) { std::thread([&] { window.Destroy(); }).join(); };
+    platform::DispatchPendingMessages();
+    EXPECT_EQ(window.received.size(), 1u);
+    EXPECT_FALSE(platform::IsWindow(hwnd));
+    EXPECT_EQ(CountedRecord::alive, 0);
+    platform::DispatchPendingMessages();  // and the queue carries on
+}
+
+// A pass that meets a quit request leaves it, and what follows it, for the next loop.
+TEST(MessageQueue, APassLeavesAQuitRequestAndWhatFollowsIt) {
+    RecordingWindow window;
+    PostMessage(window.hwnd(), kMsgRecord, 1);
+    platform::PostQuitMessage(4);
+    PostMessage(window.hwnd(), kMsgRecord, 2);
+    platform::DispatchPendingMessages();
+    ASSERT_EQ(window.received.size(), 1u);
+    const auto result = RunMessageLoop();
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(window.received.size(), 1u);
+    platform::DispatchPendingMessages();
+    ASSERT_EQ(window.received.size(), 2u);
+    EXPECT_EQ(window.received[1].wParam, 2u);
+}
+
+// A loop waiting with no timer and nothing queued wakes for a timer another thread sets.
+TEST(MessageQueue, ATimerSetFromAnotherThreadWakesAWaitingLoop) {
+    RecordingWindow window;
+    window.onMessage = [&](UINT m, WPARAM, LPARAM) {
+        if (m == WM_TIMER) platform::PostQuitMessage(0);
+    };
+    std::thread setter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the loop is waiting by now
+        platform::SetTimer(window.hwnd(), 1, 1);
+    });
+    const auto result = RunMessageLoop();
+    setter.join();
+    EXPECT_TRUE(result.quit);
+}
+
 TEST(MessageQueue, SynchronousCallRunsAfterEverythingPostedBeforeIt) {
     for (const int posts : {0, 1, 50, 1000}) {
         SCOPED_TRACE(testing::Message() << posts << " posts ahead");
