@@ -82,7 +82,7 @@ protected:
             UseSkin(ProgramSkinWithMainLayout(*layout));
         else
             SetupSkinResources();
-        window = std::make_unique<CMainWnd>();
+        window = std::make_unique<CMainWnd>(linkTimings, connectionWaits);
         created = window->Create(HWND(), L"Korvane DSP Audio", toolkit::WS_VISIBLE | toolkit::WS_OVERLAPPEDWINDOW, 0, 0,
                                  0, 1230, 650);
         if (created) window->CenterWindow();
@@ -101,6 +101,8 @@ protected:
         return dynamic_cast<T*>(Control(name));
     }
 
+    LinkTimings linkTimings;  // the controller's, as the program has them unless a test shortens them
+    ConnectionWaits connectionWaits;
     testing_support::TempDir folder;
     testing_support::TempDir lockFolder;
     toolkit::HeadlessBackend backend;

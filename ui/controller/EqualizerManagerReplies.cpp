@@ -264,8 +264,8 @@ void OnLock(M& m, const DspLockReply& r) {
 }
 
 void OnInputMixTrims(M& m, const DspInputMixTrimReply& r) {
-    LogPrintW(L"DSP_INPUT_MIX_CH_TRIM source %d, in_ch %d out_ch_x %d, out_ch_y %d\n", r.source, r.input,
-              r.firstOutput, r.lastOutput);
+    LogPrintW(L"DSP_INPUT_MIX_CH_TRIM source %d, in_ch %d out_ch_x %d, out_ch_y %d\n", r.source, r.input, r.firstOutput,
+              r.lastOutput);
     Profile* p = ProfileOfScene(m, r.scene);
     if (!p || r.source < 0 || r.source > kLastSource || r.input < 0 || r.input >= MAX_SOURCE_INPUTS) return;
     const auto s = static_cast<std::size_t>(r.source);
@@ -344,7 +344,9 @@ void OnHandshake(M& m, const McuHandshakeReply& r) {
     }
 }
 
-void OnFlashVersion(M& m, const McuFlashVersionReply& r) { std::ranges::copy(r.version, m.Live().flashVersion.begin()); }
+void OnFlashVersion(M& m, const McuFlashVersionReply& r) {
+    std::ranges::copy(r.version, m.Live().flashVersion.begin());
+}
 
 void OnPowerOffDelay(M& m, int value) { m.Live().powerOffDelay = value; }
 
