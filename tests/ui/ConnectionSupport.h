@@ -19,19 +19,36 @@ namespace connection_test {
 
 using simulator::Frame;
 
-// Serves the UI thread until done holds (the modal runs inside a dispatch serve it too); false after
-// the limit.
+// Wakes the test thread's loop every few milliseconds, so that its condition is looked at.
+class Ticker final : public platform::MessageHandler {
+public:
+    Ticker() : hwnd_(platform::RegisterWindow(*this)) { platform::SetTimer(hwnd_, 1, 2); }
+    ~Ticker() { platform::UnregisterWindow(hwnd_); }
+    Ticker(const Ticker&) = delete;
+    Ticker& operator=(const Ticker&) = delete;
+    LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
+
+private:
+    HWND hwnd_;
+};
+
+// Runs the UI thread's loop, as the program does, until done holds; false after the limit. The modal
+// runs inside it (the busy window's) serve the thread meanwhile, and done is looked at between
+// messages of this loop only.
 inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const Ticker ticker;
     const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        platform::DispatchPendingMessages();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    bool held = false;
+    platform::RunMessageLoop([&] {
+        held = done();
+        return !held && std::chrono::steady_clock::now() < end;
+    });
+    return held || done();
 }
 
-inline Frame Get(BYTE group, BYTE sub, simulator::Bytes payload = {}) { return Frame{group, sub, OP_GET, std::move(payload)}; }
+inline Frame Get(BYTE group, BYTE sub, simulator::Bytes payload = {}) {
+    return Frame{group, sub, OP_GET, std::move(payload)};
+}
 
 struct ModelPlan {
     BYTE model;
@@ -62,7 +79,8 @@ inline std::vector<Frame> ExpectedReadBack(const ModelPlan& m) {
         for (int s = 0; s < m.bands[c]; s += 8)
             f.push_back(Get(MCMD_DSP, DSP_EQ_CH,
                             {0, 0, BYTE(c), BYTE(s), BYTE(std::min(s + 7, m.bands[static_cast<std::size_t>(c)] - 1))}));
-    for (BYTE sub : {DSP_DELAY_CH, DSP_TRIM_CH, DSP_MUTE_CH, DSP_PHASE_CH}) f.push_back(Get(MCMD_DSP, sub, {0, 0, 0, last}));
+    for (BYTE sub : {DSP_DELAY_CH, DSP_TRIM_CH, DSP_MUTE_CH, DSP_PHASE_CH})
+        f.push_back(Get(MCMD_DSP, sub, {0, 0, 0, last}));
     for (BYTE source = 0; source < 7; ++source) f.push_back(Get(MCMD_DSP, DSP_MIX_CH, {0, source, 0, last}));
     for (BYTE source = 0; source < 7; ++source)
         for (BYTE input = 0; input < m.inputsOfSource[source]; ++input)
@@ -104,8 +122,7 @@ protected:
     bool Disconnected() {
         EqualizerManager& m = Manager();
         return !m.link.IsHidOpen() && !m.connectButton.GetSelected() &&
-               m.connectButton.GetText() == L"${btn_disconnected}" && !window->BusyWindow() &&
-               m.RunningWorkers() == 0;
+               m.connectButton.GetText() == L"${btn_disconnected}" && !window->BusyWindow() && m.RunningWorkers() == 0;
     }
     // Plugs the device in (its arrival reaches the window) and waits for the read-back to end.
     void PlugAndWait() {

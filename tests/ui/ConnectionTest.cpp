@@ -234,11 +234,18 @@ TEST_F(ConnectionTest, OutdatedFirmwareAsksForTheForcedUpdate) {
     }
 }
 
+std::string Describe(EqualizerManager& m, simulator::SimulatedDevice& device) {
+    return testing::PrintToString(m.connectButton.GetText()) + " queue " + std::to_string(m.link.queueEnabled.load()) +
+           " open " + std::to_string(m.link.IsHidOpen()) + " workers " + std::to_string(m.RunningWorkers()) +
+           " model " + std::to_string(m.Live().model) + " handshake " + std::to_string(m.link.handshakeOk.load()) +
+           " commands " + std::to_string(device.ReceivedCommands().size()) + " plugged " +
+           std::to_string(device.IsPlugged()) + " opens " + std::to_string(device.SuccessfulOpens());
+}
+
 // Unplugged after the k-th command of a read-back, for every k: the read in progress ends with the
 // removal, nothing hangs, no busy window stays, and the next plug connects cleanly.
-void UnplugAtEveryStep(simulator::SimulatedDevice& device, const ModelPlan& m,
-                       const std::function<bool()>& connected, const std::function<bool()>& disconnected,
-                       const std::function<EqualizerManager&()>& manager) {
+void UnplugAtEveryStep(simulator::SimulatedDevice& device, const ModelPlan& m, const std::function<bool()>& connected,
+                       const std::function<bool()>& disconnected, const std::function<EqualizerManager&()>& manager) {
     const std::size_t commands = ExpectedReadBack(m).size();
     for (std::size_t k = 2; k <= commands; ++k) {
         SCOPED_TRACE(k);
@@ -247,16 +254,18 @@ void UnplugAtEveryStep(simulator::SimulatedDevice& device, const ModelPlan& m,
         device.ShapeNextReply({.delayMs = 600'000});
         const std::size_t before = device.ReceivedCommands().size();
         device.Plug();
+        std::atomic<bool> unplugged{false};
         std::thread unplugger([&] {
             while (device.ReceivedCommands().size() < before + k || device.ReadsInProgress() == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             device.Unplug();
+            unplugged = true;
         });
-        const bool ended = PumpUntil(disconnected, std::chrono::seconds(30));
+        const bool ended = PumpUntil([&] { return unplugged.load() && disconnected(); }, std::chrono::seconds(30));
         unplugger.join();
         ASSERT_TRUE(ended) << "not back to disconnected";
         device.Plug();
-        ASSERT_TRUE(PumpUntil(connected)) << "the next plug did not connect";
+        ASSERT_TRUE(PumpUntil(connected)) << "the next plug did not connect: " << Describe(manager(), device);
         EXPECT_EQ(manager().Live().model, m.model);
         device.Unplug();
         ASSERT_TRUE(PumpUntil(disconnected));

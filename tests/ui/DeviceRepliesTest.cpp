@@ -2,9 +2,9 @@
 // stores in which Profile, what the controls show, and the records the checks refuse.
 #include "devicelink/ReplyTable.h"
 #include "engine/ModelCapabilities.h"
-#include "tests/ui/ConnectionSupport.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "tests/ui/ConnectionSupport.h"
 #include "toolkit/LanguageTables.h"
 #include "toolkit/WindowList.h"
 #include "ui/controller/ControlText.h"
@@ -61,10 +61,10 @@ TEST_F(DeviceReplies, DelaysInEachUnitWithTheReplysRounding) {
 TEST_F(DeviceReplies, BandsBeyondAChannelsCountAndIndexesOutOfRangeChangeNothing) {
     Profile& live = m().Live();
     const EqBand before = live.channels[6].bands[10];
-    Post(MSG_DSP_VALUE, DSP_EQ_CH, DspEqReply{0, 6, 30, 5000, 2.0f, 6.0f});  // channel 6 has 11 bands
-    Post(MSG_DSP_VALUE, DSP_EQ_CH, DspEqReply{11, 0, 0, 5000, 2.0f, 6.0f});  // no scene 11
-    Post(MSG_DSP_VALUE, DSP_EQ_CH, DspEqReply{0, 8, 0, 5000, 2.0f, 6.0f});   // no channel 8
-    Post(MSG_DSP_VALUE, DSP_MIX_CH, DspMixReply{0, 7, 0, 3});                 // no source 7
+    Post(MSG_DSP_VALUE, DSP_EQ_CH, DspEqReply{0, 6, 30, 5000, 2.0f, 6.0f});               // channel 6 has 11 bands
+    Post(MSG_DSP_VALUE, DSP_EQ_CH, DspEqReply{11, 0, 0, 5000, 2.0f, 6.0f});               // no scene 11
+    Post(MSG_DSP_VALUE, DSP_EQ_CH, DspEqReply{0, 8, 0, 5000, 2.0f, 6.0f});                // no channel 8
+    Post(MSG_DSP_VALUE, DSP_MIX_CH, DspMixReply{0, 7, 0, 3});                             // no source 7
     Post(MSG_DSP_VALUE, DSP_INPUT_MIX_CH_TRIM, DspInputMixTrimReply{0, 0, 8, 0, 7, {}});  // no input 8
     EXPECT_EQ(live.channels[6].bands[10].freq, before.freq);
     EXPECT_EQ(live.channels[0].bands[0].freq, 20);
