@@ -62,7 +62,9 @@ void BM_ConnectReadBack(benchmark::State& state) {
         const auto connected = [&] {
             return m.link.queueEnabled.load() == 1 && !window->BusyWindow() && m.RunningWorkers() == 0;
         };
-        const auto disconnected = [&] { return !m.link.IsHidOpen() && !window->BusyWindow() && m.RunningWorkers() == 0; };
+        const auto disconnected = [&] {
+            return !m.link.IsHidOpen() && !window->BusyWindow() && m.RunningWorkers() == 0;
+        };
         for (auto _ : state) {
             device.Plug();
             if (!RunUntil(connected)) {
