@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +101,13 @@ protected:
         linkTimings.shortTimeoutMs = 200;
         linkTimings.factoryResetTimeoutMs = 400;
         connectionWaits = {5, 5, 5, 5};
+        // Workers open boxes too (the plug-out box): the script runs on their threads.
+        SetPromptScript([this](const PromptCall& call) { return RecordPrompt(call); });
+    }
+    PromptAnswer RecordPrompt(const PromptCall& call, int code = 1) {
+        std::lock_guard lock(promptsLock);
+        prompts.push_back(call);
+        return PromptAnswer{code, {}};
     }
     void TearDown() override {
         if (window) {
@@ -133,11 +141,14 @@ protected:
         const std::vector<Frame> all = device.ReceivedCommands();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
     }
-    bool Prompted(std::wstring_view text) const {
+    bool Prompted(std::wstring_view text) {
+        std::lock_guard lock(promptsLock);
         for (const PromptCall& call : prompts)
             if (call.text == text) return true;
         return false;
     }
+
+    std::mutex promptsLock;  // guards prompts while workers may add to it
 };
 
 }  // namespace connection_test

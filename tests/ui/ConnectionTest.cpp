@@ -340,16 +340,15 @@ TEST_F(ConnectionTest, PlugOutClosesTheOpenPromptThenTellsOfIt) {
     auto* other = new CMsgWnd;
     const HWND otherWnd = other->Create(window->GetHWND(), L"scenewnd", toolkit::WS_VISIBLE, 0);
     ASSERT_TRUE(platform::IsWindow(promptWnd));
-    bool promptOpenAtBox = true;
+    std::atomic<bool> promptOpenAtBox{true};
     SetPromptScript([&](const PromptCall& call) {
         promptOpenAtBox = platform::IsWindow(promptWnd);
-        prompts.push_back(call);
-        return PromptAnswer{1, {}};
+        return RecordPrompt(call);
     });
     device.Unplug();
     ASSERT_TRUE(PumpUntil([&] { return Prompted(L"${device_plugout}") && Disconnected(); }));
     EXPECT_FALSE(platform::IsWindow(promptWnd));
-    EXPECT_FALSE(promptOpenAtBox);
+    EXPECT_FALSE(promptOpenAtBox.load());
     EXPECT_TRUE(platform::IsWindow(otherWnd));
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].title, L"${tips}");
@@ -378,7 +377,7 @@ TEST_F(ConnectionTest, FactoryResetWithAReplyAndWithout) {
 TEST_F(ConnectionTest, AFactoryResetNotConfirmedSendsNothing) {
     OpenMainWindow();
     PlugAndWait();
-    SetPromptScript([](const PromptCall&) { return PromptAnswer{0, {}}; });
+    SetPromptScript([this](const PromptCall& call) { return RecordPrompt(call, 0); });
     const std::size_t before = device.ReceivedCommands().size();
     EXPECT_EQ(Manager().ResetMcuFactoryDefault(), 0);
     PumpUntil([] { return false; }, std::chrono::milliseconds(30));
