@@ -25,11 +25,13 @@ void McuCmdThread(McuLink* link) {
             continue;
         }
         McuLink::LogQueuedCommand(command);
-        std::lock_guard lock(link->exchangeLock);
+        const McuLink::ExchangeScope scope(*link);
         // A failed write is still followed by the read, which returns at once without a device.
-        link->SendCtrlCommand(command.mcmd, command.subcmd, command.optype, command.cmd_data.get(), command.len);
+        platform::HidDevice* device = link->mHidHandle.load();
+        link->SendCtrlCommandOn(device, command.mcmd, command.subcmd, command.optype, command.cmd_data.get(),
+                                command.len);
         command.cmd_data.reset();
-        link->ReadHIDData(link->readBuffer.data(), link->timings.replyTimeoutMs);
+        link->ReadHIDDataOn(device, link->readBuffer.data(), link->timings.replyTimeoutMs);
         link->commandInFlight.store(false);
     }
     for (McuCommand command; link->queue.TryDequeue(command);) {

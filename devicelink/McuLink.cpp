@@ -11,6 +11,10 @@ namespace {
 constexpr std::size_t kStringCapacity = 255;
 constexpr int kMostUnreadableStrings = 2;  // three unreadable strings of four: the device did not answer
 
+// The connection the calling thread's exchanges are bound to, if any (McuLink::ConnectionBinding).
+thread_local const McuLink* boundLink = nullptr;
+thread_local unsigned boundEpoch = 0;
+
 }  // namespace
 
 std::string WideToAnsiString(const wchar_t* text) { return platform::WideToCodePage(text ? text : L""); }
@@ -20,7 +24,45 @@ McuLink::McuLink(const LinkTimings& linkTimings) : timings(linkTimings), cmdThre
 McuLink::~McuLink() {
     running.store(0);
     cmdThread.Join();
-    platform::HidClose(mHidHandle.exchange(nullptr));  // the owner closes first; a handle left open is not leaked
+    // The owner closes first; a handle left open, or left for an exchange that never ended, is not leaked.
+    std::scoped_lock lock(exchangeLock, closingLock);
+    CloseDetachedLocked();
+    platform::HidClose(mHidHandle.exchange(nullptr));
+}
+
+McuLink::ConnectionBinding::ConnectionBinding(const McuLink& link, unsigned epoch)
+    : previousLink_(boundLink), previousEpoch_(boundEpoch) {
+    boundLink = &link;
+    boundEpoch = epoch;
+}
+
+McuLink::ConnectionBinding::~ConnectionBinding() {
+    boundLink = previousLink_;
+    boundEpoch = previousEpoch_;
+}
+
+bool McuLink::ExchangeAllowed() const { return boundLink != this || boundEpoch == connectionEpoch.load(); }
+
+McuLink::ExchangeScope::~ExchangeScope() {
+    std::lock_guard closing(link_.closingLock);
+    link_.CloseDetachedLocked();
+    lock_.unlock();
+}
+
+void McuLink::CloseHandle(const DetachedHandle& handle) {
+    if (handle.sayGoodbye) {
+        LogPrintW(L"PC_Connect = %d\n", 0);
+        const BYTE leaving = 0;
+        SendCtrlCommandOn(handle.device, MCMD_MCU, MCU_PC_CONNECT, OP_SET, &leaving, 1);
+    }
+    platform::HidClose(handle.device);
+    writing.store(0);
+    LogPrintW(L"CloseHIDDevice!\n");
+}
+
+void McuLink::CloseDetachedLocked() {
+    for (const DetachedHandle& handle : detached) CloseHandle(handle);
+    detached.clear();
 }
 
 void McuLink::OpenHIDDevice() {
@@ -70,23 +112,29 @@ void McuLink::OpenHIDDevice() {
     }
     platform::HidSetNonblocking(device, 1);
 
-    std::lock_guard lock(exchangeLock);
-    if (mHidHandle.load()) {
+    // Published without the exchange lock: an exchange still running on an older handle keeps it.
+    platform::HidDevice* none = nullptr;
+    if (!mHidHandle.compare_exchange_strong(none, device)) {
         platform::HidClose(device);  // another thread opened it meanwhile
         return;
     }
-    mHidHandle.store(device);
+    ++connectionEpoch;
 }
 
 void McuLink::CloseHIDDevice(bool sayGoodbye) {
-    if (!IsHidOpen()) return;
-    if (sayGoodbye) PC_Connect(0);
-    std::lock_guard lock(exchangeLock);
     platform::HidDevice* device = mHidHandle.exchange(nullptr);
-    if (!device) return;  // another closer came first
-    platform::HidClose(device);
-    writing.store(0);
-    LogPrintW(L"CloseHIDDevice!\n");
+    if (!device) return;  // not open, or another closer came first
+    ++connectionEpoch;
+    // Under closingLock an exchange in progress has not yet made its last check for detached handles,
+    // so a handle left to it is closed as it ends.
+    std::lock_guard closing(closingLock);
+    std::unique_lock exchange(exchangeLock, std::try_to_lock);
+    if (!exchange) {
+        LogPrintW(L"CloseHIDDevice: closed when the exchange in progress ends\n");
+        detached.push_back({device, sayGoodbye});
+        return;
+    }
+    CloseHandle({device, sayGoodbye});
 }
 
 void McuLink::SetDeviceInfo(BYTE model, int outputs, int inputs, int hundredths) {
@@ -116,10 +164,12 @@ bool McuLink::Refused(const CommandPayload& payload) {
 bool McuLink::Exchange(BYTE mcmd, BYTE subcmd, BYTE optype, const CommandPayload& payload,
                        std::optional<unsigned> timeoutMs) {
     if (Refused(payload)) return false;
-    std::lock_guard lock(exchangeLock);
-    const bool written = SendCtrlCommand(mcmd, subcmd, optype, payload.data(), payload.size());
+    const ExchangeScope scope(*this);
+    if (!ExchangeAllowed()) return false;  // a worker of a connection that has been closed
+    platform::HidDevice* device = mHidHandle.load();
+    const bool written = SendCtrlCommandOn(device, mcmd, subcmd, optype, payload.data(), payload.size());
     if (!timeoutMs) return written;
-    return ReadHIDData(readBuffer.data(), *timeoutMs);
+    return ReadHIDDataOn(device, readBuffer.data(), *timeoutMs);
 }
 
 void McuLink::SendOrQueue(BYTE mcmd, BYTE subcmd, BYTE optype, CommandPayload&& payload, bool syncMode) {

@@ -5,6 +5,11 @@
 // One exchange with the device at a time: a command's write and the timed read that follows it run
 // under exchangeLock, whichever thread sends them; the decoders run under it and only allocate, log
 // and post. Fields other threads read are atomic.
+//
+// Closing never waits for another thread's exchange: the handle is taken away at once (IsHidOpen is
+// false from then on, a read in progress stops retrying, later exchanges fail without I/O), and when an
+// exchange is in progress its thread closes the device, still under the lock, as the exchange ends.
+// An exchange uses the handle it began with, so a device opened meanwhile is not touched by it.
 #pragma once
 
 #include <array>
@@ -63,12 +68,31 @@ public:
     McuLink(const McuLink&) = delete;
     McuLink& operator=(const McuLink&) = delete;
 
-    // Connection. Any thread.
+    // Connection. Any thread, but not while holding exchangeLock.
     void OpenHIDDevice();
+    // With sayGoodbye the device is told that the application leaves (written, not awaited) before it
+    // is closed. Returns at once when another thread's exchange is in progress (see above).
     void CloseHIDDevice(bool sayGoodbye);
     bool IsHidOpen() const { return mHidHandle.load() != nullptr; }
     bool IsConnected() const { return IsHidOpen(); }
     int IsReading() const { return reading.load(); }
+    // Changes with every open and close: a number for the connection now open.
+    unsigned ConnectionEpoch() const { return connectionEpoch.load(); }
+
+    // Binds the calling thread's exchanges to one connection (an epoch read after the open): once that
+    // connection has been closed they fail at once without I/O, also when another has been opened
+    // since, so a worker of an old connection never talks to a new one. For the life of the object.
+    class ConnectionBinding {
+    public:
+        ConnectionBinding(const McuLink& link, unsigned epoch);
+        ~ConnectionBinding();
+        ConnectionBinding(const ConnectionBinding&) = delete;
+        ConnectionBinding& operator=(const ConnectionBinding&) = delete;
+
+    private:
+        const McuLink* previousLink_;
+        unsigned previousEpoch_;
+    };
 
     // Transport. Call with exchangeLock held.
     bool SendCtrlCommand(BYTE mcmd, BYTE subcmd, BYTE optype, const BYTE* data, BYTE len);
@@ -283,6 +307,33 @@ public:
 private:
     friend void McuCmdThread(McuLink* link);
 
+    // Holds exchangeLock for one exchange; as it ends, closes the handles taken away meanwhile.
+    class ExchangeScope {
+    public:
+        explicit ExchangeScope(McuLink& link) : link_(link), lock_(link.exchangeLock) {}
+        ~ExchangeScope();
+        ExchangeScope(const ExchangeScope&) = delete;
+        ExchangeScope& operator=(const ExchangeScope&) = delete;
+
+    private:
+        McuLink& link_;
+        std::unique_lock<std::mutex> lock_;
+    };
+
+    struct DetachedHandle {
+        platform::HidDevice* device;
+        bool sayGoodbye;
+    };
+    // With exchangeLock held: says goodbye if asked, closes the device and logs it.
+    void CloseHandle(const DetachedHandle& handle);
+    // With exchangeLock and closingLock held: closes every handle waiting for it.
+    void CloseDetachedLocked();
+    // False when the calling thread is bound to a connection that has been closed.
+    bool ExchangeAllowed() const;
+    bool SendCtrlCommandOn(platform::HidDevice* device, BYTE mcmd, BYTE subcmd, BYTE optype, const BYTE* data,
+                           BYTE len);
+    bool ReadHIDDataOn(platform::HidDevice* device, BYTE* buffer, unsigned timeoutMs);
+
     // Writes one command and, when a time-out is given, makes one timed read; all under exchangeLock.
     // The read's result, or the write's when nothing is read. A payload that did not fit is refused.
     bool Exchange(BYTE mcmd, BYTE subcmd, BYTE optype, const CommandPayload& payload,
@@ -365,7 +416,10 @@ private:
     std::mutex timeStampLock;  // guards timeStamp
     platform::LocalTime timeStamp;
 
-    std::atomic<platform::HidDevice*> mHidHandle{nullptr};  // set and cleared under exchangeLock
+    std::atomic<platform::HidDevice*> mHidHandle{nullptr};  // the open device; an exchange keeps its own copy
+    std::atomic<unsigned> connectionEpoch{0};
+    std::mutex closingLock;                // guards detached; taken after exchangeLock, or with a try_lock of it
+    std::vector<DetachedHandle> detached;  // taken away during another thread's exchange, not yet closed
     std::atomic<int> writing{0};
     std::atomic<int> reading{0};
 

@@ -18,7 +18,11 @@ BYTE CalcFrameChecksum(BYTE length, BYTE mcmd, const BYTE* frame) {
 }
 
 bool McuLink::SendCtrlCommand(BYTE mcmd, BYTE subcmd, BYTE optype, const BYTE* data, BYTE len) {
-    platform::HidDevice* device = mHidHandle.load();
+    return SendCtrlCommandOn(mHidHandle.load(), mcmd, subcmd, optype, data, len);
+}
+
+bool McuLink::SendCtrlCommandOn(platform::HidDevice* device, BYTE mcmd, BYTE subcmd, BYTE optype, const BYTE* data,
+                                BYTE len) {
     if (!device || len > MAX_PAYLOAD) return false;
     PrintTimestamp();
     LogPrintW(L"SendCtrlCommand\n");
@@ -52,12 +56,16 @@ bool McuLink::SendCtrlCommand(BYTE mcmd, BYTE subcmd, BYTE optype, const BYTE* d
 }
 
 bool McuLink::ReadHIDData(BYTE* buffer, unsigned timeoutMs) {
+    return ReadHIDDataOn(mHidHandle.load(), buffer, timeoutMs);
+}
+
+bool McuLink::ReadHIDDataOn(platform::HidDevice* device, BYTE* buffer, unsigned timeoutMs) {
     const std::uint64_t start = platform::TickCountMs();
     LogPrintW(L"ReadHIDData timestart = %ld\n", static_cast<long>(start));
     reading.store(1);
     for (;;) {
-        platform::HidDevice* device = mHidHandle.load();
-        if (!device) {
+        // Taken away by a close (or replaced by a newer device): an unplugged device is not retried.
+        if (!device || mHidHandle.load() != device) {
             LogPrintW(L"mHidHandle is NULL\n");
             lastReadCount = 0;
             reading.store(0);
@@ -70,6 +78,11 @@ bool McuLink::ReadHIDData(BYTE* buffer, unsigned timeoutMs) {
     }
     LogPrintW(L"ReadHIDData done timeend-timestart = %ld\n", static_cast<long>(platform::TickCountMs() - start));
     LogPrintW(L"ReadHIDData NumberOfBytesRead = %d\n", lastReadCount);
+    // A reply of a connection closed during the read is dropped: it must not reach a later one.
+    if (lastReadCount > 0 && mHidHandle.load() != device) {
+        LogPrintW(L"mHidHandle is NULL\n");
+        lastReadCount = 0;
+    }
     if (lastReadCount <= 0) {
         lastReadCount = 0;
         reading.store(0);

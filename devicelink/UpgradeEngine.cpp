@@ -70,7 +70,7 @@ bool McuLink::Flash_Upg_Data_Ctrl(std::uint32_t offset, BYTE length, const BYTE*
 }
 
 void McuLink::ResetRxRing() {
-    std::lock_guard lock(exchangeLock);
+    const ExchangeScope scope(*this);
     rxReadIndex = 0;
     rxWriteIndex = 0;
 }
@@ -214,7 +214,7 @@ void McuLink::ReadBlockAcknowledgement() {
     }
     PrintTimestamp();
     LogPrintW(L"begain to read data...\n");
-    std::lock_guard lock(exchangeLock);
+    const ExchangeScope scope(*this);
     const bool read = ReadHIDData(readBuffer.data(), timings.replyTimeoutMs);
     PrintTimestamp();
     if (!read) {

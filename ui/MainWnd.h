@@ -21,18 +21,23 @@
 #include "ui/MainPage.h"
 #include "ui/SkinChange.h"
 #include "ui/controller/EqualizerManager.h"
-
-class CLoadingWnd;
+#include "ui/dialogs/CLoadingWnd.h"
 
 // The single-instance guard's name: "RAZEDUVEVE_" and the first model's name.
 std::wstring SingleInstanceName();
 
 class CMainWnd : public toolkit::WindowImplBase, public SkinChangeReceiver {
 public:
-    CMainWnd();
+    // The controller's link waits with the given timings, its workers with the given waits (tests and
+    // the benchmark shorten them).
+    explicit CMainWnd(const LinkTimings& timings = {}, const ConnectionWaits& waits = {});
     ~CMainWnd() override;
 
     EqualizerManager& Manager() { return m_EqualizerManager; }
+    // The busy window while one runs.
+    CLoadingWnd* BusyWindow() const { return m_pLoadingWnd.Get(); }
+    // The language switch of the option menu: English and Chinese in turn, remembered in "config.ini".
+    void SwitchLanguage();
     toolkit::CMenuWnd* OpenMenu() const { return m_pMenu; }
     // The single-instance lock while this window holds it.
     const platform::SingleInstanceLock* InstanceLock() const { return m_hMutex ? &*m_hMutex : nullptr; }
@@ -70,11 +75,11 @@ protected:
 private:
     // The parts of HandleOtherMessage (MainWndMessages.cpp).
     void OnMenuCommand(const std::wstring& itemName);
-    LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam, bool& handled);
+    void OnDeviceChange(WPARAM wParam, LPARAM lParam, bool& handled);
+    // Ends this program's plain message box titled with the "${tips}" text.
+    void EndProcessMessageBox();
+    // That box, then the open "msgwnd" prompt.
     void CloseProcessMessageBoxes();
-    void SwitchLanguage();
-    void ShowBusyWindow();
-    void CloseBusyWindow();
 
     ControlRef<toolkit::CControlUI> m_pEdtDpi;  // "edt_dpi", a developer's aid; may be absent
     EqualizerManager m_EqualizerManager;
@@ -83,6 +88,6 @@ private:
     MenuCheckTable m_MenuCheckInfo;
     platform::DeviceNotification m_hDevNotify;  // device arrival and removal
     CMainPage m_MainPage;
-    CLoadingWnd* m_pLoadingWnd = nullptr;  // while a busy window runs
+    LoadingWndRef m_pLoadingWnd;  // while a busy window runs
     std::optional<platform::SingleInstanceLock> m_hMutex;
 };

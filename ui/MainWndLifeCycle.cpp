@@ -17,7 +17,8 @@ std::wstring SingleInstanceName() { return FormatText(L"RAZEDUVEVE_%ls", ModelCa
 
 // The controller (with the settings model and the device link and its worker) is built with the
 // window. The process's DPI awareness needs no setting here: the window takes its scale itself.
-CMainWnd::CMainWnd() : m_MenuCheckInfo(83) {
+CMainWnd::CMainWnd(const LinkTimings& timings, const ConnectionWaits& waits)
+    : m_EqualizerManager(timings, waits), m_MenuCheckInfo(83) {
     m_MainPage.SetPaintMagager(&m_pm);
     AddVirtualWnd(L"mainpage", &m_MainPage);
 }

@@ -96,20 +96,83 @@ TEST_F(Connection, ClosingSaysGoodbyeWhenAsked) {
     EXPECT_EQ(sim.WrittenReports().size(), 1u);
 }
 
-// The close waits for the exchange in progress; the device is never closed during a read (the
-// simulated device records that as a violation).
-TEST_F(Connection, ClosingWaitsForTheExchangeInProgress) {
+// A close during another thread's exchange returns at once: the exchange keeps its handle, the reply it
+// reads belongs to a closed connection and is dropped, and its thread closes the device as the
+// exchange ends, never during the read (the simulated device records that as a violation).
+TEST_F(Connection, ClosingDuringAnExchangeLeavesTheCloseToItsThread) {
+    LogCapture log;
     link = std::make_unique<McuLink>(TestTimings(20'000));
     link->OpenHIDDevice();
-    sim.ShapeNextReply({.delayMs = 1000});
+    sim.ShapeNextReply({.delayMs = 300});
     std::atomic<bool> answered{false};
-    std::thread exchange([&] { answered = link->Hand_Connect(); });
+    std::atomic<bool> done{false};
+    std::thread exchange([&] {
+        answered = link->Hand_Connect();
+        done = true;
+    });
     ASSERT_TRUE(PumpUntil([&] { return sim.ReadsInProgress() == 1; }));
-    link->CloseHIDDevice(false);
-    // The reply was decoded inside the exchange, before the close could take the lock.
-    EXPECT_EQ(link->handshakeOk.load(), 1);
+    link->CloseHIDDevice(true);
+    EXPECT_FALSE(link->IsHidOpen());
+    EXPECT_EQ(sim.OpenHandles(), 1) << "the handle is closed by the exchange, not by this thread";
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
     exchange.join();
-    EXPECT_TRUE(answered.load());
+    EXPECT_FALSE(answered.load());
+    EXPECT_EQ(link->handshakeOk.load(), 0);
+    EXPECT_TRUE(main.Take().empty());
+    EXPECT_EQ(sim.OpenHandles(), 0);
+    // The goodbye went out before the close.
+    EXPECT_EQ(sim.ReceivedCommands().back(), (simulator::Frame{MCMD_MCU, MCU_PC_CONNECT, OP_SET, {0}}));
+    EXPECT_NE(log.Text().find(L"CloseHIDDevice!\n"), std::wstring::npos);
+    EXPECT_THAT(sim.Violations(), ::testing::IsEmpty());
+}
+
+// Like hidraw, an unplugged device fails every read at once; the read retries until its time-out, but
+// only while the handle is still the link's: the close that follows the removal ends it.
+TEST_F(Connection, AReadOnAnUnpluggedDeviceEndsWithTheClose) {
+    link = std::make_unique<McuLink>(TestTimings(60'000));
+    link->OpenHIDDevice();
+    sim.ShapeNextReply({.drop = true});
+    std::atomic<bool> done{false};
+    std::thread exchange([&] {
+        link->Hand_Connect();
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return sim.ReadsInProgress() == 1; }));
+    sim.Unplug();
+    link->CloseHIDDevice(true);
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }, std::chrono::seconds(30))) << "the read went on retrying";
+    exchange.join();
+    EXPECT_EQ(sim.OpenHandles(), 0);
+}
+
+// A worker bound to one connection talks to no other: after the close its exchanges fail without
+// I/O, also once another connection is open.
+TEST_F(Connection, AWorkerBoundToAClosedConnectionSendsNothing) {
+    link->OpenHIDDevice();
+    const unsigned epoch = link->ConnectionEpoch();
+    std::atomic<int> step{0};
+    std::atomic<bool> answers[3] = {};
+    std::thread worker([&] {
+        const McuLink::ConnectionBinding binding(*link, epoch);
+        answers[0] = link->Hand_Connect();
+        step = 1;
+        while (step.load() != 2) std::this_thread::yield();
+        answers[1] = link->Hand_Connect();
+        answers[2] = link->Get_Main_Volume();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return step.load() == 1; }));
+    link->CloseHIDDevice(false);
+    link->OpenHIDDevice();
+    ASSERT_TRUE(link->IsHidOpen());
+    const std::size_t written = sim.WrittenReports().size();
+    step = 2;
+    worker.join();
+    EXPECT_TRUE(answers[0].load());
+    EXPECT_FALSE(answers[1].load());
+    EXPECT_FALSE(answers[2].load());
+    EXPECT_EQ(sim.WrittenReports().size(), written);
+    // An unbound thread uses the new connection.
+    EXPECT_TRUE(link->Hand_Connect());
 }
 
 // Unplug handling and the upgrade may close at the same moment; one of them closes.

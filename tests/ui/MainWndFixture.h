@@ -1,7 +1,8 @@
 // What the main window's tests share: a layout that holds every control the tuning controller binds
 // (made here, so that a test can leave names out), the program's skin with that layout as "XML_MAIN",
 // and a fixture that brings the main window up as the start-up does: headless, in a folder of its own
-// (for "config.ini"), with a lock folder of its own and the simulated device as the HID backend.
+// (for "config.ini"), with a lock folder of its own and the simulated device, unplugged, as the HID
+// backend.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,6 +55,9 @@ protected:
         toolkit::SetWindowBackend(&backend);
         platform::SetHidBackend(&device);
         platform::WatchSystemDevices(false);
+        // No device at start: the window connects quietly at start, and the connection's tests plug
+        // the device in themselves.
+        device.Unplug();
         ASSERT_EQ(chdir(folder.path().c_str()), 0);
         setenv("XDG_RUNTIME_DIR", lockFolder.path().c_str(), 1);
         SetPromptScript([this](const PromptCall& call) {
@@ -78,7 +82,7 @@ protected:
             UseSkin(ProgramSkinWithMainLayout(*layout));
         else
             SetupSkinResources();
-        window = std::make_unique<CMainWnd>();
+        window = std::make_unique<CMainWnd>(linkTimings, connectionWaits);
         created = window->Create(HWND(), L"Korvane DSP Audio", toolkit::WS_VISIBLE | toolkit::WS_OVERLAPPEDWINDOW, 0, 0,
                                  0, 1230, 650);
         if (created) window->CenterWindow();
@@ -97,6 +101,8 @@ protected:
         return dynamic_cast<T*>(Control(name));
     }
 
+    LinkTimings linkTimings;  // the controller's, as the program has them unless a test shortens them
+    ConnectionWaits connectionWaits;
     testing_support::TempDir folder;
     testing_support::TempDir lockFolder;
     toolkit::HeadlessBackend backend;

@@ -6,7 +6,8 @@
 #include "engine/OutputTypes.h"
 
 // The Profiles, names and the link are built by their declarations, in the order they are declared.
-EqualizerManager::EqualizerManager() {
+EqualizerManager::EqualizerManager(const LinkTimings& timings, const ConnectionWaits& connectionWaits)
+    : link(timings), waits(connectionWaits) {
     SetModelCapabilities(0x24);
     Live().Reset();
     const ModelCapabilities& model = ModelCapabilities::Current();
@@ -16,7 +17,10 @@ EqualizerManager::EqualizerManager() {
 }
 
 // The link then goes (its worker is stopped and joined), then the scene Profiles and the live one.
-EqualizerManager::~EqualizerManager() { ClearOutputNameMap(); }
+EqualizerManager::~EqualizerManager() {
+    workers.StopAndJoin();
+    ClearOutputNameMap();
+}
 
 int EqualizerManager::OutputCount() {
     return std::clamp(ModelCapabilities::Current().outputCount, 0, MAX_OUTPUT_CHANNELS);

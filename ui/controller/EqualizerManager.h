@@ -30,11 +30,13 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "devicelink/McuLink.h"
 #include "engine/Profile.h"
+#include "platform/DetachedThreads.h"
 #include "platform/WinTypes.h"
 #include "toolkit/CButtonUI.h"
 #include "toolkit/CComboUI.h"
@@ -70,12 +72,30 @@ inline constexpr std::array<FirmwareVersion, 2> EXPECTED_FIRMWARE = {{{15, 6}, {
 // The main window's menu check-state table, which it passes to the menu launchers.
 using MenuCheckTable = std::unordered_map<std::wstring, bool>;
 
+// The fixed waits of the connection's workers; tests and the benchmark shorten them.
+struct ConnectionWaits {
+    unsigned readBackLeadMs = 500;     // before the read-back of the live state
+    unsigned readBackSettleMs = 1000;  // after it, before the refresh
+    unsigned sceneSettleMs = 1000;     // after making a scene the one later reads address
+    unsigned passwordSettleMs = 1000;  // after the password read
+};
+
+// The connect button's looks.
+enum class ConnectionLook { Disconnected, Connecting, Connected };
+
+// One read-back: the Connect that started it and the device connection it reads.
+struct ReadBackTicket {
+    unsigned generation = 0;  // EqualizerManager's read-back number when it started
+    unsigned epoch = 0;       // McuLink::ConnectionEpoch of the device it reads
+};
+
 class EqualizerManager {
 public:
     // The eleven Profiles with the defaults of model 0x24, the device link (its queue disabled, its
     // worker running), the capabilities of model 0x24 and the output-name map.
-    EqualizerManager();
-    // Clears the output-name map, stops the link's worker; the device was closed by the main window.
+    explicit EqualizerManager(const LinkTimings& timings = {}, const ConnectionWaits& connectionWaits = {});
+    // Ends and joins the connection's workers, clears the output-name map, stops the link's worker;
+    // the device was closed by the main window.
     ~EqualizerManager();
     EqualizerManager(const EqualizerManager&) = delete;
     EqualizerManager& operator=(const EqualizerManager&) = delete;
@@ -108,8 +128,15 @@ public:
     void ReadSceneProfile(int scene);  // worker thread
     int ResetMcuFactoryDefault();
     int ReadPassword();  // worker thread; unreachable
+    // UI thread, with the device open: disables the queue, posts MSG_SHOW_LOADING and starts
+    // ReadMcuValueThread for the connection now open. A read-back still running becomes stale.
+    void StartReadBack();
+    void ShowConnectionLook(ConnectionLook look);
+    // The connection's workers (read-back, factory reset, plug-out box, password) still running.
+    int RunningWorkers() const { return workers.Running(); }
 
-    // Device replies (EqualizerManagerReplies.cpp); each frees the record it is given.
+    // Device replies (EqualizerManagerReplies.cpp), UI thread. The record belongs to the message and
+    // is freed after the handler returns; the handlers read it through the reply table.
     void ReadDspValueCallback(int subCommand, LPARAM recordOrValue);
     void ReadDspValueCallback(int subCommand, int value);  // karaoke values
     void ReadMcuValueCallback(int subCommand, LPARAM recordOrValue);
@@ -265,6 +292,31 @@ public:
     void ShowSpeakerMarksOfOutputs(int outputCount);
     // "ch_output_btn_%d" of channels 0..n-1 show their output types' label keys.
     void ShowOutputLabels(int outputCount);
+
+    // The read-back's side (EqualizerManagerConnection.cpp). Any thread.
+    // True while the ticket's read-back is the latest one and has not ended.
+    bool IsCurrentReadBack(const ReadBackTicket& ticket);
+    // Posts to the main window only while the ticket is current; with last set the read-back ends.
+    bool PostForReadBack(const ReadBackTicket& ticket, UINT message, bool last = false);
+    // ReadMcuValueThread's work for one read-back.
+    void RunReadBack(const ReadBackTicket& ticket);
+    // The read-back StartReadBack started last, for the connection now open.
+    ReadBackTicket LatestReadBack();
+
+    const ConnectionWaits waits;
+
+private:
+    // The latest read-back: a worker of an older one is stale and posts nothing. readBackLock makes a
+    // post of a worker and the UI thread's end of its read-back one step or the other.
+    std::mutex readBackLock;
+    unsigned readBackGeneration = 0;  // guarded by readBackLock
+    bool readBackOpen = false;        // guarded by readBackLock: the latest read-back has not ended
+
+    // Ends the latest read-back if it still runs; its busy window is closed. UI thread.
+    void EndReadBack();
+
+    // Declared last: its workers are ended and joined before anything they use goes.
+    platform::DetachedThreads workers;
 };
 
 // Worker threads; each receives the controller and ends by itself.

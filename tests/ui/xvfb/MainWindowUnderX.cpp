@@ -122,4 +122,50 @@ TEST(MainWindowUnderX, MakeRunShowsTheMainWindowInBothLanguages) {
     }
 }
 
+// The connect button's connected look: its text in 0xFF00FF00, in the title bar.
+bool ShowsConnected(const toolkit::Image& shot, int scale) {
+    const int titleBar = 40 * scale / 100;
+    for (int y = 0; y < std::min(titleBar, shot.Height()); ++y)
+        for (int x = shot.Width() / 2; x < shot.Width(); ++x) {
+            const std::uint32_t p = shot.PixelAt(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (g > 200 && r < 60 && b < 60) return true;
+        }
+    return false;
+}
+
+// At start the program connects to the simulated device quietly, reads it back behind the busy window
+// and shows the connected look and the device's values.
+TEST(MainWindowUnderX, MakeRunConnectsToTheSimulatedDevice) {
+    if (!main_wnd_test::ProgramSkinHasMainLayout()) GTEST_SKIP() << "the program's skin has no XML_MAIN yet";
+    testing_support::XServer x;
+    ASSERT_TRUE(x.ok());
+    const toolkit::Size screen = x.ScreenSize();
+    const int scale = screen.cx >= 2460 ? 200 : screen.cx >= 1900 ? 150 : 100;
+    const std::filesystem::path screenshots = std::filesystem::path(KORVANE_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(screenshots);
+    TempDir folder;
+    TempDir lockFolder;
+    const pid_t pid = StartProgram(folder.path().string(), lockFolder.path().string());
+
+    toolkit::Image shot;
+    bool connected = false;
+    for (auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until && !connected;) {
+        std::this_thread::sleep_for(100ms);
+        const std::optional<toolkit::Rect> shown = x.FindWindow(kTitle);
+        if (!shown || x.FindWindow("loadingwnd")) continue;
+        shot = x.Screenshot(*shown);
+        connected = !shot.IsEmpty() && ShowsConnected(shot, scale);
+    }
+    // Once more after the last repaint.
+    std::this_thread::sleep_for(300ms);
+    if (const std::optional<toolkit::Rect> shown = x.FindWindow(kTitle)) shot = x.Screenshot(*shown);
+    EXPECT_TRUE(shot.SavePng((screenshots / ("main_window_connected@" + std::to_string(scale) + ".png")).string()));
+    EXPECT_TRUE(connected) << "the connected look never came";
+    EXPECT_FALSE(x.FindWindow("loadingwnd")) << "the busy window stayed";
+
+    ASSERT_TRUE(x.CloseWindow(kTitle));
+    EXPECT_EQ(WaitForExit(pid, 20s), 0);
+}
+
 }  // namespace
