@@ -14,9 +14,11 @@ const wchar_t* Caption(const std::wstring& caption) { return caption.empty() ? n
 // buttonCount 0: the layout's buttons as they are.
 int ShowBox(HWND parent, const std::wstring& title, const std::wstring& text,
             const std::array<std::wstring, 3>& captions, int buttonCount) {
-    if (const auto answer = AskPromptScript({WindowKind::Msg, parent, title, text, captions, buttonCount, {}}))
-        return answer->code;
+    // A scripted answer comes on the thread the box would run on, so it keeps the box's place among
+    // the messages already queued there.
     return RunOnParentThread(parent, [&] {
+        if (const auto answer = AskPromptScript({WindowKind::Msg, parent, title, text, captions, buttonCount, {}}))
+            return answer->code;
         auto* box = new CMsgWnd;
         return ShowModalDialog(box, parent, box->CreationTitle(), [&] {
             box->SetMessageTitle(title);

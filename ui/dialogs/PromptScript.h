@@ -1,6 +1,6 @@
 // Answers for prompts without a window, for tests: a script set here is asked first by every message
-// box, two-choice prompt and name prompt, on the thread that opens it; without a script the real
-// window runs. Thread-safe.
+// box, two-choice prompt and name prompt, on the thread its window would run on (a message box opened
+// by a worker asks on its parent's thread); without a script the real window runs. Thread-safe.
 #pragma once
 
 #include <array>
