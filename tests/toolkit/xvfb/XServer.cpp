@@ -50,6 +50,11 @@ void XServer::Click(toolkit::Point at) {
     XFlush(x_->display);
 }
 
+void XServer::MoveTo(toolkit::Point at) {
+    XTestFakeMotionEvent(x_->display, -1, at.x, at.y, CurrentTime);
+    XFlush(x_->display);
+}
+
 toolkit::Size XServer::ScreenSize() {
     Screen* screen = DefaultScreenOfDisplay(x_->display);
     return {WidthOfScreen(screen), HeightOfScreen(screen)};
