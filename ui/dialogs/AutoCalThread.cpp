@@ -6,6 +6,7 @@
 #include "devicelink/AppMessages.h"
 #include "devicelink/Log.h"
 #include "platform/MessageQueue.h"
+#include "platform/Precondition.h"
 #include "ui/dialogs/CAutoCalWnd.h"
 
 namespace {
@@ -25,6 +26,8 @@ void ReadEq(McuLink& link, const platform::StopSignal& stop, int channel) {
 }  // namespace
 
 void AutoCalThread(CAutoCalWnd* window) {
+    KORVANE_PRECONDITION(!platform::IsWindowThread(window->workerTarget),
+                         "the calibration polls off its window's thread");
     ++window->workersRunning;
     LogPrintW(L"AutoCalThread begin\n");
     McuLink& link = *window->link;

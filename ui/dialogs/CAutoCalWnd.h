@@ -3,8 +3,9 @@
 // polls the device's status about once a second and fetches each channel's measured spectrum and
 // computed equaliser when the device has them; the window shows the step, the progress and both
 // curves in the calibration view, and at the end the result is applied or discarded on the device.
-// Close codes: 1 when a result was applied or discarded (the device's settings are to be read again,
-// which the connection's close of an open window also asks for), 0 otherwise.
+// Close codes: 1 once the result was applied or discarded with the buttons, or applied when the close
+// asked about it, and when the connection closes the window: the device's settings are to be read
+// again. 0 otherwise (declined at the close: discarded; no result; a system close).
 //
 // Definitions by concern:
 //   CAutoCalWnd.cpp          construction, layout, closing, ShowAutoCalWnd
@@ -134,7 +135,8 @@ private:
     void JoinWorker();
     // A run still going is stopped on the device and its worker ended: for the window's close.
     void EndRunForClose();
-    void ShowIdle(std::wstring_view tips);
+    // The buttons as they are between runs.
+    void ShowIdle();
 
     // CAutoCalWndMessages.cpp
     void OnIrcValue(WPARAM kind, LPARAM value);

@@ -101,13 +101,14 @@ void CAutoCalWnd::OnIrcStatus(int status, int number) {
         case IRC_STATUS_EXIT:
             // The run is over here, not when the worker notices: a click now applies the result.
             running = false;
-            ShowIdle(L"${irc_completed}");
+            tips.SetText(L"${irc_completed}");
+            ShowIdle();
             resultsPending = true;
             progressValue.store(number);
             return;
         case IRC_STATUS_FAILED:
             running = false;
-            ShowIdle(tips.GetText());
+            ShowIdle();
             resultsPending = false;
             if (number >= 0 && number < static_cast<int>(kFailureTexts.size()))
                 tips.SetText(kFailureTexts[static_cast<std::size_t>(number)]);

@@ -1,6 +1,8 @@
 // The calibration window's controls: start and stop, apply and discard, the close button, and the
 // selections of channels, options and curves.
 #include "devicelink/Log.h"
+#include "platform/MessageQueue.h"
+#include "platform/Precondition.h"
 #include "toolkit/AttributeParse.h"
 #include "toolkit/NotifyTypes.h"
 #include "ui/dialogs/CAutoCalWnd.h"
@@ -58,6 +60,7 @@ void CAutoCalWnd::OnStartClicked() {
 }
 
 void CAutoCalWnd::StartCalibration() {
+    KORVANE_PRECONDITION(platform::IsWindowThread(GetHWND()), "a calibration starts on its window's thread");
     // A worker of an earlier run may still be in its last sleep: it must be gone before the new run's
     // state is set, or it would go on polling as a second worker.
     JoinWorker();
@@ -75,21 +78,22 @@ void CAutoCalWnd::StartCalibration() {
 }
 
 void CAutoCalWnd::StopCalibration() {
+    KORVANE_PRECONDITION(platform::IsWindowThread(GetHWND()), "a calibration stops on its window's thread");
     // Asked first, so that the worker ends after the exchange it is in, within a batch of reads too.
     stopRequested.Request();
     link->IRC_Ctrl(IRC_STOP, 0, 0, true);
     JoinWorker();
-    ShowIdle(L"${irc_stoped}");
+    ShowIdle();
+    tips.SetText(L"${irc_stoped}");
     running = false;
     resultsPending = false;
     decided = false;
 }
 
-void CAutoCalWnd::ShowIdle(std::wstring_view tipsText) {
+void CAutoCalWnd::ShowIdle() {
     closeButton.SetEnabled(true);
     startButton.SetText(L"${start_irc}");
     startButton.SetEnabled(true);
-    tips.SetText(tipsText);
 }
 
 void CAutoCalWnd::JoinWorker() {
