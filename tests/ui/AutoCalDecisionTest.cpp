@@ -29,6 +29,8 @@ struct ButtonCase {
     const wchar_t* tips;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class AutoCalButtonTest : public AutoCalDecisionTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(AutoCalButtonTest, AfterCompletionTheFirstClickDecidesTheSecondOnlySaysSoAndTheWindowClosesWithOne) {
@@ -61,6 +63,8 @@ struct CloseCase {
     int options;
     int code;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoCalCloseQuestionTest : public AutoCalDecisionTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -115,6 +115,8 @@ struct CloseCase {
     int code;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
 class AutoCalCloseDuringRunTest : public AutoCalTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(AutoCalCloseDuringRunTest, ClosingDuringARunStopsTheDevicesCalibrationAndEndsTheWorkerFirst) {

@@ -36,6 +36,8 @@ struct ModelCase {
     int mask;  // the channels with speakers that are not subwoofers
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+
 class AutoCalStartTest : public AutoCalTest, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(AutoCalStartTest, StartSelectsTheModuleAndStartsWithTheChannelMaskAndThePreset) {
@@ -165,6 +167,8 @@ struct FailureCase {
     int code;
     const wchar_t* text;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << "failure " << c.code; }
 
 class AutoCalFailureTest : public AutoCalTest, public ::testing::WithParamInterface<FailureCase> {};
 
