@@ -1,6 +1,5 @@
 #include "ui/dialogs/CAutoCalWnd.h"
 
-#include "engine/ModelCapabilities.h"
 #include "engine/SettingsConstants.h"
 #include "toolkit/AttributeParse.h"
 #include "ui/DpiChoice.h"
@@ -38,9 +37,7 @@ CAutoCalWnd::CAutoCalWnd(Profile& liveProfile, McuLink& deviceLink, AutoCalTimin
 
 CAutoCalWnd::~CAutoCalWnd() { JoinWorker(); }
 
-int CAutoCalWnd::OutputCount() const {
-    return std::clamp(ModelCapabilities::Current().outputCount, 0, MAX_OUTPUT_CHANNELS);
-}
+int CAutoCalWnd::OutputCount() const { return EqualizerManager::OutputCount(); }
 
 std::wstring CAutoCalWnd::GetNativeClassName() const {
     return std::wstring(WindowClassOf(WindowKind::AutoCal).nativeClassName);
