@@ -77,7 +77,8 @@ TEST_F(AutoCalMenuItemTest, AFinishedCalibrationIsReadBackFromTheDeviceQuietly) 
     const std::vector<Frame> after(apply + 1, since.end());
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front(), (Frame{MCMD_MCU, MCU_PC_CONNECT, OP_SET, {0}}));
-    EXPECT_THAT(std::vector<Frame>(after.begin() + 1, after.end()), ::testing::ElementsAreArray(ExpectedReadBack(kModel24)));
+    EXPECT_THAT(std::vector<Frame>(after.begin() + 1, after.end()),
+                ::testing::ElementsAreArray(ExpectedReadBack(kModel24)));
     EXPECT_TRUE(prompts.empty()) << "the reconnection is quiet";
 }
 
@@ -92,6 +93,28 @@ TEST_F(AutoCalMenuItemTest, ACalibrationClosedWithZeroKeepsTheConnection) {
     EXPECT_EQ(RunAutoCalibrationItem(window->GetHWND(), Manager()), 0);
     EXPECT_TRUE(Connected());
     for (const Frame& f : CommandsSince(before)) EXPECT_FALSE(f.group == MCMD_MCU) << "no goodbye, no read-back";
+}
+
+// Unplugged during a run: the connection closes the window with 1 and the item's connect finds no device,
+// quietly; nothing is left running.
+TEST_F(AutoCalMenuItemTest, UnpluggedDuringARunTheWindowClosesAndTheConnectFindsNothing) {
+    device.WithProtocol([](simulator::DeviceProtocol& p) {
+        p.state.calibration.script = {{0, 0, 0, 0}, {1, 0, 10, 0}, {2, 0, 20, 0}};
+    });
+    steps.Post([this] {
+        auto* calibration = dynamic_cast<CAutoCalWnd*>(ui_test::WindowTitled(L"updatefwwnd"));
+        ASSERT_TRUE(calibration);
+        autocal_test::Click(*calibration, L"start_auto_cal");
+        ASSERT_TRUE(autocal_test::PumpUntil([&] {
+            const std::vector<Frame> all = device.ReceivedCommands();
+            return std::any_of(all.begin(), all.end(), autocal_test::IsStatusRead);
+        }));
+        device.Unplug();
+    });
+    EXPECT_EQ(RunAutoCalibrationItem(window->GetHWND(), Manager()), 1);
+    EXPECT_EQ(TheOpenWindows().autoCal, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Disconnected(); }));
+    EXPECT_FALSE(Prompted(L"${device_connect_fail}")) << "the connect after the calibration is quiet";
 }
 
 TEST_F(AutoCalMenuItemTest, AModelWithoutCalibrationOpensNothing) {
