@@ -111,6 +111,7 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
     if (m_pKillingFocus == control) m_pKillingFocus = nullptr;
     if (m_pCaptured == control) ReleaseCapture();
     if (m_pHot == control) m_pHot = nullptr;
+    m_toolTip.Forget(control);
     KillTimers(control);
     for (auto& [group, members] : m_optionGroups) std::erase(members, control);
 }
@@ -120,7 +121,10 @@ void CPaintManagerUI::ReleaseInputFrom(CControlUI* control, bool withChildren) {
     const auto self = Observe();
     if (affected(m_pCaptured)) CancelCapture();
     if (!self.Alive()) return;
-    if (affected(m_pHot)) m_pHot = nullptr;
+    if (affected(m_pHot)) {
+        m_toolTip.Forget(m_pHot);
+        m_pHot = nullptr;
+    }
     if (affected(m_pFocus)) SetFocus(nullptr);
 }
 
@@ -411,6 +415,7 @@ void CPaintManagerUI::Paint(Image& target, std::span<const Rect> dirty) {
         const Canvas::Clip clip(canvas, area);
         canvas.FillBackdrop(area, kWindowBackground);
         if (m_pRoot && m_pRoot->IsOwnVisible()) m_pRoot->DoPaint(canvas, area);
+        m_toolTip.Paint(canvas, area);
     }
 }
 

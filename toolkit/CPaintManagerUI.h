@@ -25,6 +25,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/LifeToken.h"
 #include "toolkit/TextRenderer.h"
+#include "toolkit/ToolTip.h"
 #include "toolkit/UIDefs.h"
 #include "toolkit/WindowBackend.h"
 
@@ -104,6 +105,8 @@ public:
     CControlUI* GetCaptured() const { return m_pCaptured; }
     bool IsCaptured() const { return m_pCaptured != nullptr; }
     CControlUI* GetHot() const { return m_pHot; }
+    // The tip of the control the pointer rests on ("tooltip"), drawn over the controls.
+    const ToolTip& GetToolTip() const { return m_toolTip; }
     void SetCursor(CursorKind shape);
 
     // Control timers arrive as UIEVENT_TIMER with the control's id; they die with the control.
@@ -231,6 +234,7 @@ private:
     std::vector<BindingProblem> m_bindingProblems;
     mutable std::unique_ptr<TextRenderer> m_textRenderer;
     IQueryControlText* m_pTextQuery = nullptr;
+    ToolTip m_toolTip{*this};
     LifeToken m_life;
 };
 

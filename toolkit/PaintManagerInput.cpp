@@ -63,6 +63,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         case WM_ENABLE:
             // A disabled window gets no more input: nothing stays pressed or hovered in it.
             if (wParam == 0) {
+                m_toolTip.Hide();
                 const auto self = Observe();
                 CancelCapture();
                 if (self.Alive()) SetHot(nullptr, {});
@@ -70,9 +71,11 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
             return false;
         case WM_KILLFOCUS:
             // The button-up of a press now goes to the window that took the focus, if anywhere.
+            m_toolTip.Hide();
             CancelCapture();
             return false;
         case WM_TIMER: {
+            if (m_toolTip.OnTimer(wParam)) return true;
             for (const ControlTimer& timer : m_timers) {
                 if (timer.windowTimer != wParam) continue;
                 TEventUI event = MakeEvent(UIEVENT_TIMER, timer.control, {});
@@ -92,6 +95,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         case WM_MOUSEWHEEL:
             return HandleMouse(uMsg, wParam, lParam);
         case WM_KEYDOWN:
+            m_toolTip.Hide();
+            return HandleKey(uMsg, wParam, lParam);
         case WM_KEYUP:
         case WM_CHAR:
         case WM_IME_COMPOSITION:
@@ -106,6 +111,8 @@ bool CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     const auto self = Observe();
     const Point point = uMsg == WM_MOUSELEAVE ? m_ptLastMousePos : PointFromLParam(lParam);
     m_ptLastMousePos = point;
+    // Anything the mouse does ends a tip; only a move over a control with one starts the wait again.
+    m_toolTip.Hide();
     switch (uMsg) {
         case WM_MOUSELEAVE:
             if (!m_pCaptured) SetHot(nullptr, point);
@@ -116,6 +123,7 @@ bool CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 SetHot(FindControl(point), point);
                 if (!self.Alive()) return true;
                 target = m_pHot;
+                m_toolTip.PointerMoved(m_pHot, point);
             }
             if (!target) {
                 SetCursor(CursorKind::Arrow);

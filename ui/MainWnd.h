@@ -9,6 +9,7 @@
 //                         arrival and removal, the busy window, the language switch
 //   MainWndNotify.cpp     Notify and OnButtonClick: control notifications and the focus order
 //   MainWndSkin.cpp       OnSkinChanged
+//   MainWndAutoCal.cpp    the calibration menu item
 #pragma once
 
 #include <memory>
@@ -25,6 +26,12 @@
 
 // The single-instance guard's name: "RAZEDUVEVE_" and the first model's name.
 std::wstring SingleInstanceName();
+
+// The advanced menu's "advance_item_autocal" while the model offers calibration: runs the calibration
+// window over the main window; when it closes with 1 the controller disconnects and connects again
+// quietly, so that the device's new settings are read back (MainWndAutoCal.cpp). Returns the close
+// code, 0 when the model has no calibration.
+int RunAutoCalibrationItem(HWND mainWindow, EqualizerManager& manager);
 
 class CMainWnd : public toolkit::WindowImplBase, public SkinChangeReceiver {
 public:

@@ -1,8 +1,8 @@
-// No text of the main window or of its menus is cut, in either language, at 100 and 200 per cent: each
-// field is filled in turn with the widest values it shows (every output label, every unit, "20000",
-// "-18.0", "15.000", the text of "${off}", seven-character scene names, every combo item), and every
-// text drawn must lie whole inside its rectangle and what its control leaves drawable, without an
-// ellipsis.
+// No text of the main window, of its menus or of the calibration window is cut, in either language, at
+// 100 and 200 per cent: each field is filled in turn with the widest values it shows (every output
+// label, every unit, "20000", "-18.0", "15.000", the text of "${off}", seven-character scene names,
+// every combo item, every step and failure of a calibration), and every text drawn must lie whole
+// inside its rectangle and what its control leaves drawable, without an ellipsis.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "tests/ui/MainWindowSupport.h"
 #include "toolkit/CMenuWnd.h"
 #include "toolkit/ComboDropWnd.h"
+#include "ui/dialogs/CAutoCalWnd.h"
 #include "ui/dialogs/CMsgWnd.h"
 
 namespace {
@@ -163,6 +164,46 @@ TEST_P(TextFit, NoTextOfAMenuIsCut) {
         RenderMenu(menu, platform::WideToUtf8(layout));
     }
     EXPECT_GT(drawn, 30);
+    for (const std::string& cut : cuts) ADD_FAILURE() << cut;
+}
+
+TEST_P(TextFit, NoTextOfTheCalibrationWindowIsCut) {
+    toolkit::language::Select(GetParam().language);
+    auto profile = std::make_unique<Profile>();
+    profile->outputs = DEFAULT_OUTPUTS_8;
+    McuLink link;
+    auto* calibration = new CAutoCalWnd(*profile, link);
+    ASSERT_TRUE(calibration->Create(owner, L"updatefwwnd", toolkit::WS_POPUP | toolkit::WS_CLIPCHILDREN,
+                                    toolkit::WS_EX_TOOLWINDOW));
+    calibration->GetPaintManager().SetDPI(GetParam().scale * 96 / 100);
+    calibration->ShowWindow();
+    Watch(calibration->GetPaintManager(), "XML_AUTO_CAL");
+    const auto render = [&] {
+        calibration->GetPaintManager().Invalidate();
+        ASSERT_TRUE(backend.Render(*calibration));
+    };
+    render();
+    toolkit::CControlUI* tips = ui_test::ControlOf(*calibration, L"tips");
+    for (const wchar_t* text :
+         {L"${start_irc_tips}", L"${irc_stoped}", L"${irc_applyed}", L"${irc_canceled}", L"${irc_start_tips}",
+          L"${detect_speaker}", L"${detect_level}", L"${detect_location}", L"adjust_ch_volume", L"${compensate_eq}",
+          L"${test_freq_response}", L"${irc_completed}", L"${irc_failed}", L"${irc_failed_level}", L"${irc_failed_mic}",
+          L"${irc_failed_speaker}", L"${irc_failed_delay}", L"${irc_failed_ch_volume}", L"${irc_failed_eq}"}) {
+        tips->SetText(text);
+        render();
+    }
+    ui_test::ControlOf(*calibration, L"start_auto_cal")->SetText(L"${stop}");
+    render();
+    // The subwoofer's tip.
+    const toolkit::Rect box = ui_test::ControlOf(*calibration, L"ch_checkbox_7")->GetPos();
+    toolkit::HeadlessBackend::MouseMove(*calibration, {(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !calibration->GetPaintManager().GetToolTip().Current() && std::chrono::steady_clock::now() < end;)
+        platform::DispatchPendingMessages();
+    ASSERT_TRUE(calibration->GetPaintManager().GetToolTip().Current());
+    render();
+    EXPECT_GT(drawn, 60);
+    calibration->DestroyWindow();
     for (const std::string& cut : cuts) ADD_FAILURE() << cut;
 }
 

@@ -50,6 +50,11 @@ void XServer::Click(toolkit::Point at) {
     XFlush(x_->display);
 }
 
+void XServer::MoveTo(toolkit::Point at) {
+    XTestFakeMotionEvent(x_->display, -1, at.x, at.y, CurrentTime);
+    XFlush(x_->display);
+}
+
 toolkit::Size XServer::ScreenSize() {
     Screen* screen = DefaultScreenOfDisplay(x_->display);
     return {WidthOfScreen(screen), HeightOfScreen(screen)};
@@ -57,9 +62,35 @@ toolkit::Size XServer::ScreenSize() {
 
 namespace {
 
+// The program's windows come and go while the test reads the window tree: a window gone between the
+// query and a read of its properties is skipped, where Xlib's default handler would end the test.
+class SkippingGoneWindows {
+public:
+    explicit SkippingGoneWindows(Display* display) : display_(display) {
+        XSync(display_, False);
+        previous_ = XSetErrorHandler(&Handle);
+    }
+    ~SkippingGoneWindows() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    SkippingGoneWindows(const SkippingGoneWindows&) = delete;
+    SkippingGoneWindows& operator=(const SkippingGoneWindows&) = delete;
+
+private:
+    static int Handle(Display* display, XErrorEvent* error) {
+        if (error->error_code == BadWindow) return 0;
+        return previous_ ? previous_(display, error) : 0;
+    }
+
+    Display* display_;
+    static inline XErrorHandler previous_ = nullptr;
+};
+
 // The shown child of the root window with that title; without a window manager the top-level windows
 // are the root's own children.
 ::Window FindTopLevel(Display* display, const std::string& title) {
+    const SkippingGoneWindows skipping(display);
     ::Window root = 0;
     ::Window parent = 0;
     ::Window* children = nullptr;
@@ -85,8 +116,9 @@ namespace {
 std::optional<toolkit::Rect> XServer::FindWindow(const std::string& title) {
     const ::Window window = FindTopLevel(x_->display, title);
     if (!window) return std::nullopt;
+    const SkippingGoneWindows skipping(x_->display);
     XWindowAttributes attributes{};
-    XGetWindowAttributes(x_->display, window, &attributes);
+    if (!XGetWindowAttributes(x_->display, window, &attributes)) return std::nullopt;
     ::Window child = 0;
     int x = 0;
     int y = 0;

@@ -23,6 +23,8 @@ public:
     toolkit::Image Screenshot(const toolkit::Rect& area);
     // Moves the pointer to the desktop point and clicks the left button, as a user would.
     void Click(toolkit::Point at);
+    // Moves the pointer to the desktop point, no button held.
+    void MoveTo(toolkit::Point at);
     toolkit::Size ScreenSize();
     // Where the shown top-level window with that title is (desktop pixels), if there is one.
     std::optional<toolkit::Rect> FindWindow(const std::string& title);
